@@ -1,0 +1,175 @@
+#include "calculator_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cause = ConversionError::Cause;
+
+enum class Command { Delta, Y };
+
+void SetAll(CalculatorModel& model, const std::array<Field, 3>& fields, const std::array<const char*, 3>& texts) {
+    for (std::size_t k = 0; k < 3; ++k) model.SetText(fields[k], texts[k]);
+}
+
+std::array<std::string, 3> TextsOf(const CalculatorModel& model, const std::array<Field, 3>& fields) {
+    return {model.Text(fields[0]), model.Text(fields[1]), model.Text(fields[2])};
+}
+
+Calculation Press(CalculatorModel& model, Command command) {
+    return command == Command::Delta ? model.PressCalculateDelta() : model.PressCalculateY();
+}
+
+TEST(CalculatorModel, StartsInTheInitialState) {
+    const CalculatorModel model;
+    EXPECT_EQ(model.Type(), ElementType::Resistor);
+    const std::array<const char*, kFieldCount> want{"3.000", "3.000", "3.000", "1.000", "1.000", "1.000",
+                                                    "Ohms", "Ohms", "Ohms", "Ohms", "Ohms", "Ohms"};
+    for (std::size_t k = 0; k < kFieldCount; ++k) EXPECT_EQ(model.Text(kFields[k]), want[k]) << FieldName(kFields[k]);
+}
+
+TEST(CalculatorModel, NamesItsFieldsByTheirControls) {
+    const std::vector<std::string> names{"delta1_txt", "delta2_txt", "delta3_txt", "Y1_txt", "Y2_txt", "Y3_txt",
+                                         "Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+    for (std::size_t k = 0; k < kFieldCount; ++k) {
+        EXPECT_EQ(FieldName(kFields[k]), names[k]);
+        EXPECT_EQ(FieldNamed(names[k]), kFields[k]);
+    }
+    EXPECT_EQ(FieldNamed("Text7"), std::nullopt);
+    EXPECT_EQ(FieldNamed("y1_txt"), std::nullopt);
+    EXPECT_EQ(FieldNamed(""), std::nullopt);
+}
+
+TEST(CalculatorModel, CalculatesTheOtherSide) {
+    const struct {
+        const char* name;
+        ElementType type;
+        Command command;
+        std::array<const char*, 3> in;
+        std::array<const char*, 3> out;
+    } rows[] = {
+        {"initial Y gives initial delta", ElementType::Resistor, Command::Delta, {"1.000", "1.000", "1.000"}, {"3.000", "3.000", "3.000"}},
+        {"initial delta gives initial Y", ElementType::Resistor, Command::Y, {"3.000", "3.000", "3.000"}, {"1.000", "1.000", "1.000"}},
+        {"resistor Y 1 2 1", ElementType::Resistor, Command::Delta, {"1", "2", "1"}, {"2.500", "5.000", "5.000"}},
+        {"resistor Y 1 2 3", ElementType::Resistor, Command::Delta, {"1", "2", "3"}, {"5.500", "11.000", "3.667"}},
+        {"resistor delta back to 1 2 3", ElementType::Resistor, Command::Y, {"5.500", "11.000", "3.667"}, {"1.000", "2.000", "3.000"}},
+        {"inductor Y 1 2 3", ElementType::Inductor, Command::Delta, {"1", "2", "3"}, {"5.500", "11.000", "3.667"}},
+        {"inductor delta 10 20 30", ElementType::Inductor, Command::Y, {"10", "20", "30"}, {"5.000", "10.000", "3.333"}},
+        {"capacitor initial Y", ElementType::Capacitor, Command::Delta, {"1.000", "1.000", "1.000"}, {"0.333", "0.333", "0.333"}},
+        {"capacitor initial delta", ElementType::Capacitor, Command::Y, {"3.000", "3.000", "3.000"}, {"9.000", "9.000", "9.000"}},
+        {"10k counts as 10", ElementType::Resistor, Command::Delta, {"10k", "10", " 10 Ohms"}, {"30.000", "30.000", "30.000"}},
+        {"negative arm", ElementType::Resistor, Command::Delta, {"-1", "2", "3"}, {"0.500", "-1.000", "0.333"}},
+        {"letters count as 0 in a sum", ElementType::Capacitor, Command::Delta, {"abc", "", "2"}, {"0.000", "0.000", "0.000"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CalculatorModel model;
+        model.SelectElementType(r.type);
+        const auto& from = r.command == Command::Delta ? kYFields : kDeltaFields;
+        const auto& to = r.command == Command::Delta ? kDeltaFields : kYFields;
+        SetAll(model, from, r.in);
+        const Calculation calculation = Press(model, r.command);
+        EXPECT_TRUE(std::holds_alternative<SideValues>(calculation.result));
+        EXPECT_EQ(TextsOf(model, to), (std::array<std::string, 3>{r.out[0], r.out[1], r.out[2]}));
+        // The side that was read keeps exactly what was typed.
+        EXPECT_EQ(TextsOf(model, from), (std::array<std::string, 3>{r.in[0], r.in[1], r.in[2]}));
+        for (Field unit : kUnitFields) EXPECT_EQ(model.Text(unit), UnitText(r.type));
+    }
+}
+
+TEST(CalculatorModel, ReportsWhatItReadAndComputed) {
+    CalculatorModel model;
+    SetAll(model, kYFields, {"10k", "1,5", "x"});
+    model.SelectElementType(ElementType::Capacitor);
+    const Calculation calculation = model.PressCalculateDelta();
+    EXPECT_EQ(calculation.read, (SideValues{10, 1, 0}));
+    ASSERT_TRUE(std::holds_alternative<SideValues>(calculation.result));
+    EXPECT_EQ(std::get<SideValues>(calculation.result), (SideValues{0, 0, 10.0 / 11}));
+    EXPECT_EQ(model.Text(Field::delta3_txt), "0.909");
+}
+
+TEST(CalculatorModel, SelectingATypeWritesOnlyTheUnits) {
+    const struct { ElementType type; const char* unit; } rows[] = {
+        {ElementType::Capacitor, "pF"}, {ElementType::Inductor, "nH"}, {ElementType::Resistor, "Ohms"}};
+    CalculatorModel model;
+    SetAll(model, kYFields, {"1", "2", "3"});
+    model.PressCalculateDelta();
+    model.SetText(Field::Text2, "kOhm");
+    model.SetText(Field::Text5, "");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.unit);
+        model.SelectElementType(r.type);
+        EXPECT_EQ(model.Type(), r.type);
+        EXPECT_EQ(UnitText(r.type), r.unit);
+        for (Field unit : kUnitFields) EXPECT_EQ(model.Text(unit), r.unit) << FieldName(unit);
+        // Values computed for the previous type stay as they are.
+        EXPECT_EQ(TextsOf(model, kDeltaFields), (std::array<std::string, 3>{"5.500", "11.000", "3.667"}));
+        EXPECT_EQ(TextsOf(model, kYFields), (std::array<std::string, 3>{"1", "2", "3"}));
+    }
+}
+
+TEST(CalculatorModel, IgnoresTheUnitFields) {
+    CalculatorModel model;
+    for (Field unit : kUnitFields) model.SetText(unit, "1000");
+    model.SetText(Field::Text1, "0");
+    model.PressCalculateDelta();
+    model.PressCalculateY();
+    EXPECT_EQ(TextsOf(model, kDeltaFields), (std::array<std::string, 3>{"3.000", "3.000", "3.000"}));
+    EXPECT_EQ(TextsOf(model, kYFields), (std::array<std::string, 3>{"1.000", "1.000", "1.000"}));
+    EXPECT_EQ(model.Text(Field::Text1), "0");
+    EXPECT_EQ(model.Text(Field::Text6), "1000");
+}
+
+TEST(CalculatorModel, AFailedCommandChangesNoField) {
+    const struct {
+        const char* name;
+        ElementType type;
+        Command command;
+        std::array<const char*, 3> in;
+        ConversionError error;
+    } rows[] = {
+        {"resistor Y2 zero", ElementType::Resistor, Command::Delta, {"1", "0", "3"}, {Cause::ZeroValue, 2}},
+        {"resistor Y2 unreadable", ElementType::Resistor, Command::Delta, {"1", "two", "3"}, {Cause::ZeroValue, 2}},
+        {"inductor Y1 empty", ElementType::Inductor, Command::Delta, {"", "2", "3"}, {Cause::ZeroValue, 1}},
+        {"capacitor Y sum zero", ElementType::Capacitor, Command::Delta, {"1", "-1", "0"}, {Cause::ZeroSum}},
+        {"resistor delta sum zero", ElementType::Resistor, Command::Y, {"2", "3", "-5"}, {Cause::ZeroSum}},
+        {"capacitor delta3 zero", ElementType::Capacitor, Command::Y, {"1", "2", "0.0"}, {Cause::ZeroValue, 3}},
+        {"overflowing product", ElementType::Resistor, Command::Delta, {"1e300", "1e300", "1"}, {Cause::OutOfRange}},
+        {"text beyond a double", ElementType::Resistor, Command::Y, {"1e999", "1", "1"}, {Cause::OutOfRange}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CalculatorModel model;
+        model.SelectElementType(r.type);
+        std::array<std::string, kFieldCount> before;
+        for (Field field : kFields) model.SetText(field, std::string("before ") + std::string(FieldName(field)));
+        SetAll(model, r.command == Command::Delta ? kYFields : kDeltaFields, r.in);
+        for (std::size_t k = 0; k < kFieldCount; ++k) before[k] = model.Text(kFields[k]);
+
+        const Calculation calculation = Press(model, r.command);
+        ASSERT_TRUE(std::holds_alternative<ConversionError>(calculation.result));
+        EXPECT_EQ(std::get<ConversionError>(calculation.result), r.error);
+        for (std::size_t k = 0; k < kFieldCount; ++k) EXPECT_EQ(model.Text(kFields[k]), before[k]) << FieldName(kFields[k]);
+    }
+}
+
+TEST(CalculatorModel, KeepsAnyTextAsTyped) {
+    CalculatorModel model;
+    const std::string long_text(1'000'000, '7');
+    const std::string unicode = "\xCE\xA9 \xE2\x80\x94 \xF0\x9F\x94\x8C";  // Ω — 🔌
+    std::string with_nul("1\0 2", 4);
+    model.SetText(Field::Y1_txt, long_text);
+    model.SetText(Field::Text4, unicode);
+    model.SetText(Field::Y2_txt, with_nul);
+    EXPECT_EQ(model.Text(Field::Y1_txt), long_text);
+    EXPECT_EQ(model.Text(Field::Text4), unicode);
+    EXPECT_EQ(model.Text(Field::Y2_txt), with_nul);
+    const Calculation calculation = model.PressCalculateDelta();
+    EXPECT_EQ(calculation.read[1], 1);
+    EXPECT_TRUE(std::holds_alternative<ConversionError>(calculation.result));  // 7…7 is beyond a double
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "star_delta.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+using Cause = ConversionError::Cause;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+DeltaValues DeltaOf(ElementType type, const YValues& y) {
+    const auto result = CalculateDelta(type, y);
+    EXPECT_TRUE(std::holds_alternative<DeltaValues>(result));
+    return std::holds_alternative<DeltaValues>(result) ? std::get<DeltaValues>(result) : DeltaValues{};
+}
+
+YValues YOf(ElementType type, const DeltaValues& d) {
+    const auto result = CalculateY(type, d);
+    EXPECT_TRUE(std::holds_alternative<YValues>(result));
+    return std::holds_alternative<YValues>(result) ? std::get<YValues>(result) : YValues{};
+}
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+TEST(CalculateDelta, MatchesHandWorkedCases) {
+    const struct { const char* name; ElementType type; YValues y; DeltaValues d; } rows[] = {
+        {"resistor 1 1 1", ElementType::Resistor, {1, 1, 1}, {3, 3, 3}},
+        {"resistor 1 2 1", ElementType::Resistor, {1, 2, 1}, {2.5, 5, 5}},
+        {"resistor 1 2 3", ElementType::Resistor, {1, 2, 3}, {5.5, 11, 11.0 / 3}},
+        {"resistor 10 20 30", ElementType::Resistor, {10, 20, 30}, {55, 110, 110.0 / 3}},
+        {"resistor negative arm", ElementType::Resistor, {-1, 2, 3}, {0.5, -1, 1.0 / 3}},
+        {"inductor 1 2 3", ElementType::Inductor, {1, 2, 3}, {5.5, 11, 11.0 / 3}},
+        {"capacitor 1 1 1", ElementType::Capacitor, {1, 1, 1}, {1.0 / 3, 1.0 / 3, 1.0 / 3}},
+        {"capacitor 1 2 3", ElementType::Capacitor, {1, 2, 3}, {0.5, 1, 1.0 / 3}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const DeltaValues got = DeltaOf(r.type, r.y);
+        EXPECT_DOUBLE_EQ(got.d1, r.d.d1);
+        EXPECT_DOUBLE_EQ(got.d2, r.d.d2);
+        EXPECT_DOUBLE_EQ(got.d3, r.d.d3);
+    }
+}
+
+TEST(CalculateY, MatchesHandWorkedCases) {
+    const struct { const char* name; ElementType type; DeltaValues d; YValues y; } rows[] = {
+        {"resistor 3 3 3", ElementType::Resistor, {3, 3, 3}, {1, 1, 1}},
+        {"resistor 10 20 30", ElementType::Resistor, {10, 20, 30}, {5, 10, 10.0 / 3}},
+        {"resistor 5.5 11 11/3", ElementType::Resistor, {5.5, 11, 11.0 / 3}, {1, 2, 3}},
+        {"inductor 10 20 30", ElementType::Inductor, {10, 20, 30}, {5, 10, 10.0 / 3}},
+        {"capacitor 3 3 3", ElementType::Capacitor, {3, 3, 3}, {9, 9, 9}},
+        {"capacitor 0.5 1 1/3", ElementType::Capacitor, {0.5, 1, 1.0 / 3}, {1, 2, 3}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const YValues got = YOf(r.type, r.d);
+        EXPECT_DOUBLE_EQ(got.y1, r.y.y1);
+        EXPECT_DOUBLE_EQ(got.y2, r.y.y2);
+        EXPECT_DOUBLE_EQ(got.y3, r.y.y3);
+    }
+}
+
+// With 0.2, 0.5 and 2.6 every other grouping of the pair sum, and of the plain sum, rounds
+// differently from ((a*b) + (a*c)) + (b*c) and (a + b) + c, so these bits pin the order.
+TEST(Conversion, IsBitExactInTheFixedOrderOfOperations) {
+    const double a = 0.2, b = 0.5, c = 2.6;
+    const double pair_sum_quotients[] = {0x1.eb851eb851eb8p+1, 0x1.3333333333333p+3, 0x1.7a17a17a17a17p-1};
+    const double product_over_sum[] = {0x1.42b7142b7142cp-3, 0x1.9364d9364d937p-2, 0x1.f07c1f07c1f09p-6};
+
+    const DeltaValues rd = DeltaOf(ElementType::Resistor, {a, b, c});
+    const DeltaValues ld = DeltaOf(ElementType::Inductor, {a, b, c});
+    const DeltaValues cd = DeltaOf(ElementType::Capacitor, {a, b, c});
+    const YValues ry = YOf(ElementType::Resistor, {a, b, c});
+    const YValues ly = YOf(ElementType::Inductor, {a, b, c});
+    const YValues cy = YOf(ElementType::Capacitor, {a, b, c});
+    const struct { const char* name; double got[3]; const double* want; } rows[] = {
+        {"resistor delta", {rd.d1, rd.d2, rd.d3}, pair_sum_quotients},
+        {"inductor delta", {ld.d1, ld.d2, ld.d3}, pair_sum_quotients},
+        {"capacitor y", {cy.y1, cy.y2, cy.y3}, pair_sum_quotients},
+        {"resistor y", {ry.y1, ry.y2, ry.y3}, product_over_sum},
+        {"inductor y", {ly.y1, ly.y2, ly.y3}, product_over_sum},
+        {"capacitor delta", {cd.d1, cd.d2, cd.d3}, product_over_sum},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(Bits(r.got[k]), Bits(r.want[k])) << "output " << k + 1;
+    }
+}
+
+TEST(Conversion, InductorIsBitForBitResistor) {
+    const double samples[][3] = {{0.1, 0.2, 0.3}, {1e-150, 3e150, 7.25}, {-0.7, 1.3, 2.9e-3},
+                                 {123456.789, 0.000321, 42}, {1e150, 1e150, 1e150}};
+    for (const auto& s : samples) {
+        SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
+        const auto rd = CalculateDelta(ElementType::Resistor, {s[0], s[1], s[2]});
+        const auto ld = CalculateDelta(ElementType::Inductor, {s[0], s[1], s[2]});
+        ASSERT_TRUE(std::holds_alternative<DeltaValues>(rd));
+        const auto [r1, r2, r3] = std::get<DeltaValues>(rd);
+        const auto [l1, l2, l3] = std::get<DeltaValues>(ld);
+        EXPECT_EQ(Bits(r1), Bits(l1));
+        EXPECT_EQ(Bits(r2), Bits(l2));
+        EXPECT_EQ(Bits(r3), Bits(l3));
+        const auto ry = std::get<YValues>(CalculateY(ElementType::Resistor, {s[0], s[1], s[2]}));
+        const auto ly = std::get<YValues>(CalculateY(ElementType::Inductor, {s[0], s[1], s[2]}));
+        EXPECT_EQ(Bits(ry.y1), Bits(ly.y1));
+        EXPECT_EQ(Bits(ry.y2), Bits(ly.y2));
+        EXPECT_EQ(Bits(ry.y3), Bits(ly.y3));
+    }
+}
+
+TEST(Conversion, DirectionsAreInverses) {
+    for (ElementType type : {ElementType::Resistor, ElementType::Inductor, ElementType::Capacitor}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const YValues y{4.7, 22, 0.33};
+        const YValues back = YOf(type, DeltaOf(type, y));
+        EXPECT_NEAR(back.y1, y.y1, 1e-12 * y.y1);
+        EXPECT_NEAR(back.y2, y.y2, 1e-12 * y.y2);
+        EXPECT_NEAR(back.y3, y.y3, 1e-12 * y.y3);
+    }
+}
+
+struct FailureRow {
+    std::string name;
+    ElementType type;
+    bool to_delta;
+    double in[3];
+    ConversionError error;
+};
+
+class ConversionFailure : public testing::TestWithParam<FailureRow> {};
+
+TEST_P(ConversionFailure, YieldsTheCauseAndNoValues) {
+    const FailureRow& r = GetParam();
+    if (r.to_delta) {
+        const auto result = CalculateDelta(r.type, {r.in[0], r.in[1], r.in[2]});
+        ASSERT_TRUE(std::holds_alternative<ConversionError>(result));
+        EXPECT_EQ(std::get<ConversionError>(result), r.error);
+    } else {
+        const auto result = CalculateY(r.type, {r.in[0], r.in[1], r.in[2]});
+        ASSERT_TRUE(std::holds_alternative<ConversionError>(result));
+        EXPECT_EQ(std::get<ConversionError>(result), r.error);
+    }
+}
+
+constexpr ConversionError Zero(int input) { return {Cause::ZeroValue, input}; }
+constexpr ConversionError kZeroSum{Cause::ZeroSum};
+constexpr ConversionError kRange{Cause::OutOfRange};
+constexpr auto R = ElementType::Resistor;
+constexpr auto L = ElementType::Inductor;
+constexpr auto C = ElementType::Capacitor;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConversionFailure,
+    testing::Values(
+        // Zero divisors: the first quotient to fail names its divisor.
+        FailureRow{"ResistorDeltaY2Zero", R, true, {1, 0, 3}, Zero(2)},
+        FailureRow{"ResistorDeltaY1Zero", R, true, {0, 2, 3}, Zero(1)},
+        FailureRow{"ResistorDeltaY3Zero", R, true, {1, 2, 0}, Zero(3)},
+        FailureRow{"ResistorDeltaNegativeZero", R, true, {1, -0.0, 3}, Zero(2)},
+        FailureRow{"ResistorDeltaAllZero", R, true, {0, 0, 0}, Zero(2)},
+        FailureRow{"InductorDeltaY1Zero", L, true, {0, 2, 3}, Zero(1)},
+        FailureRow{"CapacitorYD2Zero", C, false, {1, 0, 3}, Zero(2)},
+        FailureRow{"CapacitorYD1Zero", C, false, {0, 2, 3}, Zero(1)},
+        FailureRow{"CapacitorYD3Zero", C, false, {1, 2, 0}, Zero(3)},
+        // Sums of zero, 0/0 included.
+        FailureRow{"CapacitorDeltaSumZero", C, true, {1, -1, 0}, kZeroSum},
+        FailureRow{"CapacitorDeltaAllZero", C, true, {0, 0, 0}, kZeroSum},
+        FailureRow{"ResistorYSumZero", R, false, {2, 3, -5}, kZeroSum},
+        FailureRow{"InductorYAllZero", L, false, {0, 0, 0}, kZeroSum},
+        // Overflow anywhere on the way, even where the true result would be finite.
+        FailureRow{"ResistorDeltaProductOverflows", R, true, {1e300, 1e300, 1}, kRange},
+        FailureRow{"ResistorDeltaProductsCancelToNaN", R, true, {1e300, 1e300, -1e300}, kRange},
+        FailureRow{"ResistorDeltaOneQuotientOverflows", R, true, {1e-300, 1e5, 1e5}, kRange},
+        FailureRow{"CapacitorDeltaSumOverflowsOnTheWay", C, true, {1.5e308, 1.5e308, -1.5e308}, kRange},
+        FailureRow{"CapacitorDeltaProductOverflows", C, true, {1e200, 1e200, 1}, kRange},
+        FailureRow{"CapacitorDeltaQuotientOverflows", C, true, {1e154, -1e154, 1e-200}, kRange},
+        FailureRow{"ResistorYProductOverflows", R, false, {1e200, 1, 1e200}, kRange},
+        FailureRow{"CapacitorYPairSumOverflows", C, false, {1e160, 1e160, 1}, kRange},
+        // Inputs that are not finite.
+        FailureRow{"ResistorDeltaInfinity", R, true, {kInf, 1, 1}, kRange},
+        FailureRow{"ResistorYNaN", R, false, {1, kNaN, 1}, kRange},
+        FailureRow{"CapacitorDeltaInfinities", C, true, {kInf, -kInf, 1}, kRange}),
+    [](const testing::TestParamInfo<FailureRow>& info) { return info.param.name; });
+
+}  // namespace

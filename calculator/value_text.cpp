@@ -1,0 +1,111 @@
+#include "value_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// The leading number of a text, as found by the scanner.
+struct Number {
+    std::string_view text;     // sign (never "+"), mantissa and exponent, ready for from_chars
+    bool negative = false;
+    std::int64_t magnitude = 0;  // decimal exponent of the leading nonzero digit, plus one
+};
+
+// The scanner, not from_chars, decides what a number is: from_chars would also take "inf",
+// "nan" and hexadecimal forms. It walks the text once, so reading is linear in its length.
+bool Scan(std::string_view text, Number& number) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && IsBlank(*p)) ++p;
+
+    const char* start = p;
+    if (p != end && (*p == '+' || *p == '-')) {
+        number.negative = *p == '-';
+        ++p;
+        if (!number.negative) start = p;
+    }
+
+    std::int64_t integer_digits = 0;  // significant digits before the point
+    std::int64_t leading_zeros = 0;   // zeros after the point before the first nonzero digit
+    bool any_digit = false;
+    bool nonzero_seen = false;
+    for (; p != end && IsDigit(*p); ++p) {
+        any_digit = true;
+        nonzero_seen = nonzero_seen || *p != '0';
+        if (nonzero_seen) ++integer_digits;
+    }
+    if (p != end && *p == '.') {
+        ++p;
+        for (; p != end && IsDigit(*p); ++p) {
+            any_digit = true;
+            if (!nonzero_seen && *p == '0') ++leading_zeros;
+            nonzero_seen = nonzero_seen || *p != '0';
+        }
+    }
+    if (!any_digit) return false;
+
+    // An exponent counts only with at least one digit; "2e" and "2e+" are the number 2.
+    std::int64_t exponent = 0;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        bool exponent_negative = false;
+        if (q != end && (*q == '+' || *q == '-')) exponent_negative = *q++ == '-';
+        if (q != end && IsDigit(*q)) {
+            constexpr std::int64_t kCap = std::int64_t{1} << 40;  // far past any double, no overflow
+            for (; q != end && IsDigit(*q); ++q) {
+                if (exponent < kCap) exponent = exponent * 10 + (*q - '0');
+            }
+            if (exponent_negative) exponent = -exponent;
+            p = q;
+        }
+    }
+    number.text = std::string_view(start, static_cast<std::size_t>(p - start));
+    number.magnitude = (integer_digits > 0 ? integer_digits : -leading_zeros) + exponent;
+    return true;
+}
+
+// Exact ties at the third decimal are the values whose sixteenths are odd integers;
+// to_chars would round them to even, a calculator rounds them away from zero.
+bool IsTie(double value) {
+    const double sixteenths = value * 16;  // exact: a power of two
+    return std::isfinite(sixteenths) && std::abs(std::fmod(sixteenths, 2.0)) == 1.0;
+}
+
+}  // namespace
+
+double ReadValue(std::string_view text) {
+    Number number;
+    if (!Scan(text, number)) return 0;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(number.text.data(), number.text.data() + number.text.size(),
+                                           value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        value = number.magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return number.negative ? -value : value;
+    }
+    return value;
+}
+
+void FormatValue(double value, std::string& out) {
+    if (IsTie(value)) value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
+    // 309 integer digits at most, a sign, the point and three decimals.
+    std::array<char, 320> buffer;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::fixed, 3);
+    const char* begin = buffer.data();
+    if (*begin == '-' && std::string_view(begin, static_cast<std::size_t>(end - begin)) == "-0.000") ++begin;
+    out.assign(begin, static_cast<std::size_t>(end - begin));
+}
+
+std::string FormatValue(double value) {
+    std::string text;
+    FormatValue(value, text);
+    return text;
+}
