@@ -1,0 +1,273 @@
+// Starts a program on the X display in DISPLAY and looks at its top-level window from outside,
+// as a window manager would:
+//   x11probe check PROGRAM        the window maps with its title, size and hints, and the
+//                                 program ends when asked to close it (WM_DELETE_WINDOW)
+//   x11probe screenshot PROGRAM FILE   saves the window's pixels as a PNG
+//   x11probe startup PROGRAM      prints the milliseconds from exec to the first painted
+//                                 frame and the peak resident memory in KiB
+#include <QImage>
+
+#include <xcb/xcb.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr const char* kTitle = "Delta - Y Transformation";
+constexpr int kWidth = 322;
+constexpr int kHeight = 264;
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T>
+Reply<T> Own(T* reply) { return Reply<T>(reply, &std::free); }
+
+struct Display {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+
+    Display() {
+        connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection)) {
+            std::fprintf(stderr, "cannot connect to the X display\n");
+            std::exit(2);
+        }
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+    ~Display() { xcb_disconnect(connection); }
+
+    xcb_atom_t Atom(const char* name) const {
+        auto reply = Own(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    std::vector<std::uint32_t> Property32(xcb_window_t window, const char* name) const {
+        auto reply = Own(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+            nullptr));
+        if (!reply || reply->format != 32) return {};
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    std::string PropertyText(xcb_window_t window, const char* name) const {
+        auto reply = Own(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+            nullptr));
+        if (!reply || reply->format != 8) return {};
+        const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+        return {data, data + xcb_get_property_value_length(reply.get())};
+    }
+
+    bool Viewable(xcb_window_t window) const {
+        auto reply = Own(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, window), nullptr));
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    /// The program's mapped top-level window, by the process id it announces.
+    std::optional<xcb_window_t> WindowOf(pid_t pid) const {
+        auto tree = Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+        if (!tree) return std::nullopt;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
+            const auto owner = Property32(children[k], "_NET_WM_PID");
+            if (!owner.empty() && owner[0] == static_cast<std::uint32_t>(pid) && Viewable(children[k])) {
+                return children[k];
+            }
+        }
+        return std::nullopt;
+    }
+
+    QImage Grab(xcb_window_t window, int width, int height) const {
+        auto reply = Own(xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
+                          static_cast<std::uint16_t>(height), ~0u),
+            nullptr));
+        if (!reply || reply->depth < 24) return {};
+        const QImage view(xcb_get_image_data(reply.get()), width, height, width * 4, QImage::Format_RGB32);
+        return view.copy();
+    }
+
+    void Close(xcb_window_t window) const {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = Atom("WM_PROTOCOLS");
+        event.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(connection);
+    }
+};
+
+struct Child {
+    pid_t pid = 0;
+    std::optional<int> status;
+    rusage usage{};
+
+    explicit Child(const char* program) {
+        char* argv[] = {const_cast<char*>(program), nullptr};
+        if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+            std::perror(program);
+            std::exit(2);
+        }
+    }
+    ~Child() {
+        if (!status) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool Ended() {
+        int raw = 0;
+        if (!status && wait4(pid, &raw, WNOHANG, &usage) == pid) status = raw;
+        return status.has_value();
+    }
+};
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "FAIL: %s\n", what);
+    return 1;
+}
+
+template <class Predicate>
+bool WaitFor(Predicate ready, std::chrono::milliseconds limit, std::chrono::microseconds step = 2ms) {
+    const auto end = Clock::now() + limit;
+    while (!ready()) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
+bool Painted(const QImage& image) {
+    if (image.isNull()) return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
+int Check(const char* program) {
+    Display display;
+    Child child(program);
+    std::optional<xcb_window_t> window;
+    if (!WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s) || !window) {
+        return Fail("no window mapped");
+    }
+    const xcb_window_t id = *window;
+    int failures = 0;
+    const auto expect = [&failures](bool ok, const char* what) {
+        std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
+        failures += !ok;
+    };
+
+    expect(display.PropertyText(id, "_NET_WM_NAME") == kTitle, "title");
+    auto geometry = Own(xcb_get_geometry_reply(display.connection, xcb_get_geometry(display.connection, id), nullptr));
+    expect(geometry && geometry->width == kWidth && geometry->height == kHeight, "client area 322 x 264");
+
+    // WM_NORMAL_HINTS: flags, x, y, width, height, min w/h, max w/h, ...; PMinSize 16, PMaxSize 32.
+    const auto hints = display.Property32(id, "WM_NORMAL_HINTS");
+    expect(hints.size() >= 9 && (hints[0] & 16) && (hints[0] & 32) && hints[5] == kWidth && hints[6] == kHeight &&
+               hints[7] == kWidth && hints[8] == kHeight,
+           "fixed size: minimum and maximum 322 x 264");
+
+    // _MOTIF_WM_HINTS: flags, functions, decorations; functions 1 << 3 minimize, 1 << 4 maximize.
+    const auto motif = display.Property32(id, "_MOTIF_WM_HINTS");
+    expect(motif.size() >= 3 && (motif[0] & 1) && !(motif[1] & 1) && !(motif[1] & (1 << 3)) &&
+               !(motif[1] & (1 << 4)) && (motif[1] & (1 << 5)),
+           "no minimize or maximize, a close function");
+    expect(motif.size() >= 3 && (motif[0] & 2) && !(motif[2] & 1) && !(motif[2] & (1 << 5)) &&
+               !(motif[2] & (1 << 6)),
+           "no minimize or maximize box");
+
+    const auto states = display.Property32(id, "_NET_WM_STATE");
+    const xcb_atom_t skip = display.Atom("_NET_WM_STATE_SKIP_TASKBAR");
+    expect(std::find(states.begin(), states.end(), skip) != states.end(), "no task-bar entry");
+
+    const auto protocols = display.Property32(id, "WM_PROTOCOLS");
+    const xcb_atom_t delete_window = display.Atom("WM_DELETE_WINDOW");
+    expect(std::find(protocols.begin(), protocols.end(), delete_window) != protocols.end(), "takes WM_DELETE_WINDOW");
+
+    expect(WaitFor([&] { return Painted(display.Grab(id, kWidth, kHeight)); }, 10s), "window painted");
+
+    display.Close(id);
+    expect(WaitFor([&] { return child.Ended(); }, 10s), "program ends when its window is closed");
+    expect(child.status && WIFEXITED(*child.status) && WEXITSTATUS(*child.status) == 0, "exit status 0");
+    return failures == 0 ? 0 : 1;
+}
+
+int Screenshot(const char* program, const char* file) {
+    Display display;
+    Child child(program);
+    std::optional<xcb_window_t> window;
+    if (!WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s) || !window) {
+        return Fail("no window mapped");
+    }
+    auto geometry = Own(xcb_get_geometry_reply(display.connection, xcb_get_geometry(display.connection, *window), nullptr));
+    QImage image;
+    // Let the first frames settle: wait until two grabs in a row agree.
+    WaitFor([&] {
+        const QImage next = display.Grab(*window, geometry->width, geometry->height);
+        const bool settled = Painted(next) && next == image;
+        image = next;
+        return settled;
+    }, 10s, 100ms);
+    display.Close(*window);
+    WaitFor([&] { return child.Ended(); }, 10s);
+    return image.save(file, "PNG") ? 0 : Fail("cannot write the PNG");
+}
+
+int Startup(const char* program) {
+    Display display;
+    const auto start = Clock::now();
+    Child child(program);
+    std::optional<xcb_window_t> window;
+    if (!WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s, 200us) || !window) {
+        return Fail("no window mapped");
+    }
+    if (!WaitFor([&] { return Painted(display.Grab(*window, kWidth, kHeight)); }, 20s, 200us)) {
+        return Fail("window never painted");
+    }
+    const auto painted = Clock::now();
+    display.Close(*window);
+    if (!WaitFor([&] { return child.Ended(); }, 10s)) return Fail("program did not end");
+    std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(painted - start).count(),
+                child.usage.ru_maxrss);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "check" && argc == 3) return Check(argv[2]);
+    if (mode == "screenshot" && argc == 4) return Screenshot(argv[2], argv[3]);
+    if (mode == "startup" && argc == 3) return Startup(argv[2]);
+    std::fprintf(stderr, "usage: x11probe check PROGRAM | screenshot PROGRAM FILE | startup PROGRAM\n");
+    return 2;
+}

@@ -1,0 +1,572 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+
+#include <memory>
+
+#include "form1.h"
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void window();
+    void geometry_data();
+    void geometry();
+    void texts_data();
+    void texts();
+    void fonts_data();
+    void fonts();
+    void captionColour();
+    void framesDrawOverPictures();
+    void textsFitTheirControls_data();
+    void textsFitTheirControls();
+    void initialFocusAndTabOrder();
+    void elementType_data();
+    void elementType();
+    void calculateButtons_data();
+    void calculateButtons();
+    void notesWhatTheLastCalculationRead();
+    void enterAndEscapeDoNothing();
+    void failureChangesNothingAndSaysWhy_data();
+    void failureChangesNothingAndSaysWhy();
+    void longPastedText();
+    void accessibleNames_data();
+    void accessibleNames();
+    void picturePlacesAreDescribed();
+
+private:
+    template <class T = QWidget>
+    T* Find(const QString& name) const {
+        auto* widget = form_->findChild<T*>(name);
+        if (widget == nullptr) qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit* Box(const QString& name) const { return Find<QLineEdit>(name); }
+    void Type(const QString& box, const QString& text) const;
+    QMessageBox* Message() const { return form_->findChild<QMessageBox*>("FailureMessage"); }
+
+    std::unique_ptr<Form1> form_;
+};
+
+void Form1Test::initTestCase() { QApplication::setStyle("Fusion"); }
+
+void Form1Test::init() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void Form1Test::cleanup() { form_.reset(); }
+
+void Form1Test::Type(const QString& box, const QString& text) const {
+    QLineEdit* edit = Box(box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void Form1Test::window() {
+    QCOMPARE(form_->objectName(), QString("Form1"));
+    QCOMPARE(form_->windowTitle(), QString("Delta - Y Transformation"));
+    QCOMPARE(form_->size(), QSize(322, 264));
+    QCOMPARE(form_->minimumSize(), QSize(322, 264));
+    QCOMPARE(form_->maximumSize(), QSize(322, 264));
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // A tool window would not count as the last window, and closing it would not end the program.
+    QVERIFY(form_->windowType() != Qt::Tool);
+    QVERIFY(form_->testAttribute(Qt::WA_QuitOnClose));
+    for (auto* button : form_->findChildren<QPushButton*>()) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->text().contains('&'));
+    }
+}
+
+void Form1Test::geometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("rect");
+    const struct { const char* name; const char* container; QRect rect; } rows[] = {
+        {"Frame1", "Form1", {16, 8, 137, 145}},
+        {"Label1", "Frame1", {16, 24, 17, 17}},
+        {"delta1_txt", "Frame1", {32, 24, 49, 19}},
+        {"Text1", "Frame1", {88, 24, 33, 19}},
+        {"Label2", "Frame1", {16, 56, 17, 17}},
+        {"delta2_txt", "Frame1", {32, 56, 49, 19}},
+        {"Text2", "Frame1", {88, 56, 33, 19}},
+        {"Label3", "Frame1", {16, 88, 17, 17}},
+        {"delta3_txt", "Frame1", {32, 88, 49, 19}},
+        {"Text3", "Frame1", {88, 88, 33, 19}},
+        {"Delta", "Frame1", {16, 120, 105, 17}},
+        {"Frame2", "Form1", {168, 8, 137, 145}},
+        {"Label4", "Frame2", {16, 24, 17, 17}},
+        {"Y1_txt", "Frame2", {32, 24, 49, 19}},
+        {"Text4", "Frame2", {88, 24, 33, 19}},
+        {"Label5", "Frame2", {16, 56, 17, 17}},
+        {"Y2_txt", "Frame2", {32, 56, 49, 19}},
+        {"Text5", "Frame2", {88, 56, 33, 19}},
+        {"Label6", "Frame2", {16, 88, 17, 17}},
+        {"Y3_txt", "Frame2", {32, 88, 49, 19}},
+        {"Text6", "Frame2", {88, 88, 33, 19}},
+        {"Y", "Frame2", {16, 120, 105, 17}},
+        {"Frame3", "Form1", {120, 184, 113, 73}},
+        {"Option1", "Frame3", {8, 16, 89, 17}},
+        {"Option2", "Frame3", {8, 32, 89, 17}},
+        {"Option3", "Frame3", {8, 48, 97, 15}},
+        {"Image2", "Form1", {8, 176, 115, 76}},
+        {"Image3", "Form1", {216, 168, 99, 88}},
+    };
+    for (const auto& r : rows) QTest::newRow(r.name) << r.name << r.container << r.rect;
+}
+
+void Form1Test::geometry() {
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, rect);
+    QWidget* widget = Find(name);
+    QCOMPARE(widget->parentWidget()->objectName(), container);
+    QCOMPARE(widget->geometry(), rect);
+    QVERIFY(widget->isVisible());
+}
+
+void Form1Test::texts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    const struct { const char* name; const char* text; int alignment; } rows[] = {
+        {"Frame1", "Delta Network", 0}, {"Frame2", "Y Network", 0}, {"Frame3", "Element Type", 0},
+        {"Label1", "1", 0}, {"Label2", "2", 0}, {"Label3", "3", 0},
+        {"Label4", "1", 0}, {"Label5", "2", 0}, {"Label6", "3", 0},
+        {"delta1_txt", "3.000", centred}, {"delta2_txt", "3.000", centred}, {"delta3_txt", "3.000", centred},
+        {"Y1_txt", "1.000", centred}, {"Y2_txt", "1.000", centred}, {"Y3_txt", "1.000", centred},
+        {"Text1", "Ohms", left}, {"Text2", "Ohms", left}, {"Text3", "Ohms", left},
+        {"Text4", "Ohms", left}, {"Text5", "Ohms", left}, {"Text6", "Ohms", left},
+        {"Delta", "Calculate Delta", 0}, {"Y", "Calculate Y", 0},
+        {"Option1", "    Resistor", 0}, {"Option2", "    Inductor", 0}, {"Option3", "    Capacitor", 0},
+    };
+    for (const auto& r : rows) QTest::newRow(r.name) << r.name << r.text << r.alignment;
+}
+
+void Form1Test::texts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QWidget* widget = Find(name);
+    if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+        QCOMPARE(frame->title(), text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(int(edit->alignment()), alignment);
+        QVERIFY(!edit->isReadOnly());
+    } else {
+        QCOMPARE(qobject_cast<QAbstractButton*>(widget)->text(), text);
+    }
+    QCOMPARE(Find<QRadioButton>("Option1")->isChecked(), true);
+    QCOMPARE(Find<QRadioButton>("Option2")->isChecked(), false);
+    QCOMPARE(Find<QRadioButton>("Option3")->isChecked(), false);
+}
+
+void Form1Test::fonts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bold");
+    for (const char* name : {"Frame1", "Frame2", "Frame3", "Option1", "Option2", "Option3", "Label1", "Label2",
+                             "Label3", "Label4", "Label5", "Label6"}) {
+        QTest::newRow(name) << name << true;
+    }
+    for (const char* name : {"delta1_txt", "delta2_txt", "delta3_txt", "Y1_txt", "Y2_txt", "Y3_txt", "Text1",
+                             "Text2", "Text3", "Text4", "Text5", "Text6", "Delta", "Y"}) {
+        QTest::newRow(name) << name << false;
+    }
+}
+
+void Form1Test::fonts() {
+    QFETCH(QString, name);
+    QFETCH(bool, bold);
+    const QFont font = Find(name)->font();
+    if (bold) {
+        QCOMPARE(font.families().value(0), QString("MS Sans Serif"));
+        QCOMPARE(font.pointSizeF(), 8.25);
+        QCOMPARE(font.weight(), QFont::Bold);
+    } else {
+        QCOMPARE(font, form_->font());
+        QCOMPARE(font.weight(), QFont::Normal);
+    }
+    // Whatever face stands in, it is a real one with the asked-for weight.
+    QCOMPARE(QFontInfo(font).bold(), bold);
+}
+
+void Form1Test::captionColour() {
+    const QColor caption(64, 0, 0);
+    const QImage image = form_->grab().toImage();
+    const auto count = [&image](QRect area, QColor colour) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+        auto* frame = Find<QGroupBox>(name);
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        QVERIFY2(count(label.translated(frame->pos()), caption) > 10, name);
+    }
+    for (const char* name : {"Label1", "Label6", "Option1", "Option3"}) {
+        QWidget* widget = Find(name);
+        const QRect area(widget->mapTo(form_.get(), QPoint()), widget->size());
+        QVERIFY2(count(area, caption) == 0, name);
+        QVERIFY2(count(area, widget->palette().color(QPalette::WindowText)) > 0, name);
+    }
+    QCOMPARE(Box("delta1_txt")->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+}
+
+void Form1Test::framesDrawOverPictures() {
+    // Later siblings are drawn over earlier ones.
+    const QObjectList& children = form_->children();
+    const auto frame3 = children.indexOf(Find("Frame3"));
+    QVERIFY(children.indexOf(Find("Image2")) < frame3);
+    QVERIFY(children.indexOf(Find("Image3")) < frame3);
+    QVERIFY(Find("Frame3")->geometry().intersects(Find("Image2")->geometry()));
+    QVERIFY(Find("Frame3")->geometry().intersects(Find("Image3")->geometry()));
+}
+
+void Form1Test::textsFitTheirControls_data() { texts_data(); }
+
+void Form1Test::textsFitTheirControls() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QWidget* widget = Find(name);
+    QStyle* style = widget->style();
+    const QFontMetrics metrics(widget->font());
+    QRect content;
+    int margin = 0;
+    if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        content = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        content = content.intersected(frame->rect());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        content = style->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        content = content.marginsRemoved(edit->textMargins());
+        margin = 2;  // the line edit's own margin on either side of its text
+    } else if (auto* option_button = qobject_cast<QRadioButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(option_button);
+        option.text = option_button->text();
+        content = style->subElementRect(QStyle::SE_RadioButtonContents, &option, option_button);
+        const QRect indicator = style->subElementRect(QStyle::SE_RadioButtonIndicator, &option, option_button);
+        QVERIFY(option_button->rect().contains(indicator));
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        content = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    } else {
+        content = widget->contentsRect();
+    }
+    const int width = metrics.horizontalAdvance(text);
+    QVERIFY2(width <= content.width() - 2 * margin,
+             qPrintable(QString("%1 wide in %2").arg(width).arg(content.width() - 2 * margin)));
+    QVERIFY2(metrics.height() <= content.height(),
+             qPrintable(QString("%1 high in %2").arg(metrics.height()).arg(content.height())));
+}
+
+void Form1Test::initialFocusAndTabOrder() {
+    QCOMPARE(QApplication::focusWidget(), Find("delta1_txt"));
+    const QStringList order{"Y1_txt", "Delta", "Y", "Option1", "Text1", "Text2", "Text3", "Text4", "Text5",
+                            "Text6", "delta2_txt", "delta3_txt", "Y2_txt", "Y3_txt", "delta1_txt"};
+    for (const QString& next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    }
+    for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), *it);
+    }
+    for (const char* name : {"Frame1", "Frame2", "Frame3", "Label1", "Label4", "Image2", "Image3"}) {
+        QCOMPARE(Find(name)->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void Form1Test::elementType_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("mouse on Option3") << "mouse" << "Option3" << "pF";
+    QTest::newRow("mouse on Option2") << "mouse" << "Option2" << "nH";
+    QTest::newRow("mouse back on Option1") << "mouse" << "Option1" << "Ohms";
+    QTest::newRow("space on Option3") << "space" << "Option3" << "pF";
+    QTest::newRow("arrow down from Option1") << "down" << "Option2" << "nH";
+}
+
+void Form1Test::elementType() {
+    QFETCH(QString, how);
+    QFETCH(QString, option);
+    QFETCH(QString, unit);
+    // Values typed and units edited beforehand: the values stay, every unit is rewritten.
+    Type("delta2_txt", "7");
+    Type("Text3", "kOhm");
+    if (option == "Option1") QTest::mouseClick(Find("Option3"), Qt::LeftButton);
+    if (how == "mouse") {
+        QTest::mouseClick(Find(option), Qt::LeftButton);
+    } else if (how == "space") {
+        Find(option)->setFocus();
+        QTest::keyClick(Find(option), Qt::Key_Space);
+    } else {
+        Find("Option1")->setFocus();
+        QTest::keyClick(Find("Option1"), Qt::Key_Down);
+    }
+    QVERIFY(Find<QRadioButton>(option)->isChecked());
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"}) QCOMPARE(Box(name)->text(), unit);
+    QCOMPARE(Box("delta2_txt")->text(), QString("7"));
+    QCOMPARE(Box("delta1_txt")->text(), QString("3.000"));
+    QCOMPARE(Box("Y1_txt")->text(), QString("1.000"));
+}
+
+void Form1Test::calculateButtons_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("resistor delta from 1 2 3") << "Option1" << "Delta" << QStringList{"1", "2", "3"}
+                                               << QStringList{"5.500", "11.000", "3.667"};
+    QTest::newRow("inductor Y from 10 20 30") << "Option2" << "Y" << QStringList{"10", "20", "30"}
+                                              << QStringList{"5.000", "10.000", "3.333"};
+    QTest::newRow("capacitor delta from 1 2 3") << "Option3" << "Delta" << QStringList{"1", "2", "3"}
+                                                << QStringList{"0.500", "1.000", "0.333"};
+    QTest::newRow("capacitor Y from 3 3 3") << "Option3" << "Y" << QStringList{"3", "3", "3"}
+                                            << QStringList{"9.000", "9.000", "9.000"};
+}
+
+void Form1Test::calculateButtons() {
+    QFETCH(QString, option);
+    QFETCH(QString, button);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, expected);
+    const QStringList delta{"delta1_txt", "delta2_txt", "delta3_txt"};
+    const QStringList y{"Y1_txt", "Y2_txt", "Y3_txt"};
+    const QStringList& from = button == "Delta" ? y : delta;
+    const QStringList& to = button == "Delta" ? delta : y;
+    QTest::mouseClick(Find(option), Qt::LeftButton);
+    for (int k = 0; k < 3; ++k) Type(from[k], typed[k]);
+    QTest::mouseClick(Find(button), Qt::LeftButton);
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(Box(to[k])->text(), expected[k]);
+        QCOMPARE(Box(from[k])->text(), typed[k]);
+    }
+}
+
+void Form1Test::notesWhatTheLastCalculationRead() {
+    Type("Y1_txt", "10k");
+    Type("Y2_txt", "1,5");
+    Type("Y3_txt", "1");
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    const struct { const char* box; const char* note; } rows[] = {
+        {"Y1_txt", "Read as 10 by the last calculation."},
+        {"Y2_txt", "Read as 1 by the last calculation."},
+        {"Y3_txt", "Read as 1 by the last calculation."},
+        {"delta1_txt", "Calculated as 21 by the last calculation."},
+        {"delta2_txt", "Calculated as 2.1 by the last calculation."},
+        {"delta3_txt", "Calculated as 21 by the last calculation."},
+    };
+    for (const auto& r : rows) {
+        QCOMPARE(Box(r.box)->toolTip(), QString(r.note));
+        QCOMPARE(Box(r.box)->accessibleDescription(), QString(r.note));
+    }
+    QCOMPARE(Box("delta2_txt")->text(), QString("2.100"));
+
+    Find<QRadioButton>("Option3")->click();
+    Type("Y1_txt", "0.000001");
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    QCOMPARE(Box("delta1_txt")->text(), QString("0.000"));
+    QCOMPARE(Box("delta1_txt")->toolTip(), QString("Calculated as 4.99999750000125e-07 by the last calculation."));
+}
+
+void Form1Test::enterAndEscapeDoNothing() {
+    Type("Y2_txt", "2");
+    for (const char* box : {"Y2_txt", "delta1_txt", "Text1"}) {
+        QTest::keyClick(Box(box), Qt::Key_Return);
+        QTest::keyClick(Box(box), Qt::Key_Enter);
+        QTest::keyClick(Box(box), Qt::Key_Escape);
+    }
+    Find("Y")->setFocus();
+    QTest::keyClick(Find("Y"), Qt::Key_Escape);
+    QCOMPARE(Box("delta1_txt")->text(), QString("3.000"));
+    QCOMPARE(Box("Y1_txt")->text(), QString("1.000"));
+    QVERIFY(form_->isVisible());
+}
+
+void Form1Test::failureChangesNothingAndSaysWhy_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("resistor, Y 2 zero")
+        << "Option1" << "Delta" << QStringList{"1", "0", "3"}
+        << "Y 2 is zero, so the delta values cannot be calculated."
+        << "Enter a number other than zero in Y 2; a text that does not begin with a number counts as zero. "
+           "The delta values keep their previous values.";
+    QTest::newRow("capacitor, delta 3 unreadable")
+        << "Option3" << "Y" << QStringList{"1", "2", "none"}
+        << "Delta 3 is zero, so the Y values cannot be calculated."
+        << "Enter a number other than zero in Delta 3; a text that does not begin with a number counts as zero. "
+           "The Y values keep their previous values.";
+    QTest::newRow("resistor, delta sum zero")
+        << "Option1" << "Y" << QStringList{"2", "3", "-5"}
+        << "The three delta values add up to zero, so the Y values cannot be calculated."
+        << "Change the delta values so that they no longer add up to zero. The Y values keep their previous values.";
+    QTest::newRow("capacitor, Y sum zero")
+        << "Option3" << "Delta" << QStringList{"1", "-1", "0"}
+        << "The three Y values add up to zero, so the delta values cannot be calculated."
+        << "Change the Y values so that they no longer add up to zero. The delta values keep their previous values.";
+    QTest::newRow("out of range")
+        << "Option1" << "Delta" << QStringList{"1e300", "1e300", "1"}
+        << "A value is out of range, so the delta values cannot be calculated."
+        << "A Y value, or a product, sum or quotient formed from the Y values, is beyond the largest number the "
+           "calculator can hold (about 1.8e308). Enter smaller values. The delta values keep their previous values.";
+}
+
+void Form1Test::failureChangesNothingAndSaysWhy() {
+    QFETCH(QString, option);
+    QFETCH(QString, button);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, advice);
+    const QStringList delta{"delta1_txt", "delta2_txt", "delta3_txt"};
+    const QStringList y{"Y1_txt", "Y2_txt", "Y3_txt"};
+    const QStringList& from = button == "Delta" ? y : delta;
+    const QStringList& to = button == "Delta" ? delta : y;
+    QTest::mouseClick(Find(option), Qt::LeftButton);
+    for (int k = 0; k < 3; ++k) Type(to[k], QString("old %1").arg(k));
+    for (int k = 0; k < 3; ++k) Type(from[k], typed[k]);
+    Find(button)->setFocus();
+    QTest::keyClick(Find(button), Qt::Key_Space);
+
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(Box(to[k])->text(), QString("old %1").arg(k));
+        QCOMPARE(Box(from[k])->text(), typed[k]);
+    }
+    QMessageBox* message = Message();
+    QVERIFY(message != nullptr);
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->windowModality(), Qt::WindowModal);
+    QCOMPARE(message->windowTitle(), QString("Delta - Y Transformation"));
+    QCOMPARE(message->icon(), QMessageBox::Warning);
+    QCOMPARE(message->text(), text);
+    QCOMPARE(message->informativeText(), advice);
+
+    // A keyboard user dismisses it with Enter and is back where they were.
+    QCOMPARE(message->defaultButton(), message->button(QMessageBox::Ok));
+    QCOMPARE(message->escapeButton(), message->button(QMessageBox::Ok));
+    QTest::keyClick(message, Qt::Key_Return);
+    QTRY_VERIFY(Message() == nullptr);
+    // The window gets its focus back on the button when it is active again.
+    QCOMPARE(form_->focusWidget(), Find(button));
+    Type(from[1], "1");
+    Type(from[2], "1");
+    Type(from[0], "1");
+    QTest::mouseClick(Find(button), Qt::LeftButton);
+    QVERIFY(Message() == nullptr);
+    QVERIFY(!Box(to[0])->text().startsWith("old"));
+}
+
+void Form1Test::longPastedText() {
+    const QString pasted = "2" + QString(200000, '0') + "e-200000 Ohms";
+    QApplication::clipboard()->setText(pasted);
+    QLineEdit* edit = Box("Y2_txt");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), pasted);
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    QCOMPARE(Box("delta1_txt")->text(), QString("2.500"));
+    QCOMPARE(edit->text(), pasted);
+}
+
+void Form1Test::accessibleNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessible");
+    QTest::addColumn<int>("role");
+    const int text = QAccessible::EditableText;
+    const struct { const char* name; const char* accessible; int role; } rows[] = {
+        {"delta1_txt", "Delta 1, between terminals 1 and 3", text},
+        {"delta2_txt", "Delta 2, between terminals 2 and 3", text},
+        {"delta3_txt", "Delta 3, between terminals 1 and 2", text},
+        {"Y1_txt", "Y arm 1, from terminal 1 to the centre", text},
+        {"Y2_txt", "Y arm 2, from terminal 2 to the centre", text},
+        {"Y3_txt", "Y arm 3, from terminal 3 to the centre", text},
+        {"Text1", "Delta 1 unit", text}, {"Text2", "Delta 2 unit", text}, {"Text3", "Delta 3 unit", text},
+        {"Text4", "Y arm 1 unit", text}, {"Text5", "Y arm 2 unit", text}, {"Text6", "Y arm 3 unit", text},
+        {"Delta", "Calculate Delta", QAccessible::Button},
+        {"Y", "Calculate Y", QAccessible::Button},
+        {"Option1", "Resistor", QAccessible::RadioButton},
+        {"Option2", "Inductor", QAccessible::RadioButton},
+        {"Option3", "Capacitor", QAccessible::RadioButton},
+        {"Frame1", "Delta Network", QAccessible::Grouping},
+        {"Frame2", "Y Network", QAccessible::Grouping},
+        {"Frame3", "Element Type", QAccessible::Grouping},
+    };
+    for (const auto& r : rows) QTest::newRow(r.name) << r.name << r.accessible << r.role;
+}
+
+void Form1Test::accessibleNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, accessible);
+    QFETCH(int, role);
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Find(name));
+    QVERIFY(interface != nullptr);
+    QCOMPARE(interface->text(QAccessible::Name).trimmed(), accessible);
+    QCOMPARE(int(interface->role()), role);
+}
+
+void Form1Test::picturePlacesAreDescribed() {
+    const struct { const char* name; const char* accessible; QStringList mentions; } rows[] = {
+        {"Image2", "Delta network schematic", {"Delta 3 joins terminals 1 and 2", "delta 1 joins terminals 1 and 3",
+                                               "delta 2 joins terminals 2 and 3", "grounded"}},
+        {"Image3", "Y network schematic", {"Arm 1 runs from terminal 1", "arm 2 from terminal 2",
+                                           "arm 3 from terminal 3 to the centre", "grounded"}},
+    };
+    for (const auto& r : rows) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Find(r.name));
+        QCOMPARE(interface->text(QAccessible::Name), QString(r.accessible));
+        for (const QString& mention : r.mentions) {
+            QVERIFY2(interface->text(QAccessible::Description).contains(mention), qPrintable(mention));
+        }
+    }
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
