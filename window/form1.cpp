@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <limits>
 
 #include "failure_message.h"
+#include "schematics.h"
 #include "x11_window.h"
 
 namespace {
@@ -71,6 +73,7 @@ Form1::Form1() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Px(4830), Px(3960));
+    setWindowIcon(QIcon(QStringLiteral(":/delta-y.xpm")));
     setFont(BoxFont());
 
     BuildControls();
@@ -86,6 +89,8 @@ QGroupBox* Form1::AddFrame(const char* name, const char* caption, QRect place) {
     frame->setObjectName(name);
     frame->setGeometry(place);
     frame->setFont(LabelFont());
+    // Opaque, so that the element-type frame hides the pictures where it overlaps them.
+    frame->setAutoFillBackground(true);
     // The caption colour would pass on to labels and option buttons; they set theirs back.
     QPalette palette = frame->palette();
     palette.setColor(QPalette::WindowText, kCaptionColour);
@@ -134,9 +139,11 @@ void Form1::BuildControls() {
     Image2 = new QLabel(this);
     Image2->setObjectName("Image2");
     Image2->setGeometry(Twips(120, 2640, 1725, 1140));
+    Image2->setPicture(DeltaSchematic());
     Image3 = new QLabel(this);
     Image3->setObjectName("Image3");
     Image3->setGeometry(Twips(3240, 2520, 1485, 1320));
+    Image3->setPicture(YSchematic());
 
     Frame1 = AddNetworkPanel(kDeltaPanel, Delta);
     Frame2 = AddNetworkPanel(kYPanel, Y);

@@ -213,6 +213,18 @@ int Check(const char* program) {
     const xcb_atom_t delete_window = display.Atom("WM_DELETE_WINDOW");
     expect(std::find(protocols.begin(), protocols.end(), delete_window) != protocols.end(), "takes WM_DELETE_WINDOW");
 
+    // _NET_WM_ICON: width, height, then ARGB pixels row by row, for each size in turn.
+    const auto icon = display.Property32(id, "_NET_WM_ICON");
+    bool icon_32 = false;
+    for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + std::size_t{icon[at]} * icon[at + 1]) {
+        if (icon[at] == 32 && icon[at + 1] == 32 && at + 2 + 32 * 32 <= icon.size()) {
+            const std::uint32_t* pixels = &icon[at + 2];
+            icon_32 = pixels[0] == 0xFF000000 && pixels[30] == 0xFFFFFFFF && pixels[2 * 32 + 2] == 0xFFC4C4C4 &&
+                      pixels[15 * 32 + 30] == 0xFF808080;
+        }
+    }
+    expect(icon_32, "a 32 x 32 window icon: outline, white corner, tile, shadow");
+
     expect(WaitFor([&] { return Painted(display.Grab(id, kWidth, kHeight)); }, 10s), "window painted");
 
     display.Close(id);

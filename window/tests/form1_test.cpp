@@ -562,6 +562,7 @@ void Form1Test::picturePlacesAreDescribed() {
     for (const auto& r : rows) {
         QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Find(r.name));
         QCOMPARE(interface->text(QAccessible::Name), QString(r.accessible));
+        QCOMPARE(interface->role(), QAccessible::Graphic);
         for (const QString& mention : r.mentions) {
             QVERIFY2(interface->text(QAccessible::Description).contains(mention), qPrintable(mention));
         }
