@@ -4,6 +4,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    QApplication::setApplicationName("delta-y");
+    QApplication::setApplicationVersion(DELTAY_VERSION);
+    QGuiApplication::setDesktopFileName("org.example.DeltaY");
     // The window's pixel layout is made for this style's frames and margins.
     QApplication::setStyle("Fusion");
     Form1 form;

@@ -1,0 +1,59 @@
+# Installs the build into a scratch prefix and checks that it is a valid desktop application.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+
+set(app_id org.example.DeltaY)
+set(expected
+    bin/delta-y
+    share/applications/${app_id}.desktop
+    share/metainfo/${app_id}.metainfo.xml
+    share/icons/hicolor/32x32/apps/${app_id}.png
+    share/icons/hicolor/64x64/apps/${app_id}.png
+    share/icons/hicolor/128x128/apps/${app_id}.png
+    share/icons/hicolor/256x256/apps/${app_id}.png
+    share/icons/hicolor/scalable/apps/${app_id}.svg)
+file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "installed files:\n  ${installed}\nexpected:\n  ${expected}")
+endif()
+
+# A PNG's header holds its width and height as big-endian words at bytes 16 and 20.
+foreach(size 32 64 128 256)
+  file(READ "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${app_id}.png" header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 32 16 dimensions)
+  string(SUBSTRING "${dimensions}" 0 8 width)
+  string(SUBSTRING "${dimensions}" 8 8 height)
+  math(EXPR width "0x${width}")
+  math(EXPR height "0x${height}")
+  if(NOT width EQUAL size OR NOT height EQUAL size)
+    message(FATAL_ERROR "the ${size}x${size} icon is ${width} x ${height}")
+  endif()
+endforeach()
+file(READ "${PREFIX}/share/icons/hicolor/scalable/apps/${app_id}.svg" svg)
+if(NOT svg MATCHES "viewBox=\"0 0 32 32\"" OR NOT svg MATCHES "fill=\"#c4c4c4\"" OR NOT svg MATCHES "fill=\"#0000ff\"")
+  message(FATAL_ERROR "the scalable icon is not the 32 x 32 design")
+endif()
+
+execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${PREFIX}/share/applications/${app_id}.desktop"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message(STATUS "desktop-file-validate: ${rc} ${out}")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "desktop-file-validate found problems")
+endif()
+
+execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net "${PREFIX}/share/metainfo/${app_id}.metainfo.xml"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message(STATUS "appstreamcli validate: ${rc} ${out}")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Validation was successful")
+  message(FATAL_ERROR "appstreamcli found problems")
+endif()
+file(READ "${PREFIX}/share/metainfo/${app_id}.metainfo.xml" metainfo)
+if(NOT metainfo MATCHES "<release version=\"1.00\"")
+  message(FATAL_ERROR "the metainfo does not list release 1.00")
+endif()
