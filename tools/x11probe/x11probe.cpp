@@ -4,11 +4,13 @@
 //                                 program ends when asked to close it (WM_DELETE_WINDOW)
 //   x11probe screenshot PROGRAM FILE   saves the window's pixels as a PNG
 //   x11probe startup PROGRAM      prints the milliseconds from exec to the first painted
-//                                 frame and the peak resident memory in KiB
+//                                 frame and the peak resident memory in KiB (needs DAMAGE)
 #include <QImage>
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -254,21 +256,49 @@ int Screenshot(const char* program, const char* file) {
     return image.save(file, "PNG") ? 0 : Fail("cannot write the PNG");
 }
 
+// Waits on events rather than polling, so that the probe takes no CPU from the program: every
+// top-level window gets a damage monitor as soon as it is created, before anything can be drawn
+// into it, and the first damage to the program's window is its first painted frame.
 int Startup(const char* program) {
     Display display;
+    xcb_connection_t* connection = display.connection;
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (damage == nullptr || !damage->present) return Fail("the X server has no DAMAGE extension");
+    Own(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, display.root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+
     const auto start = Clock::now();
     Child child(program);
+    std::optional<Clock::time_point> painted;
     std::optional<xcb_window_t> window;
-    if (!WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s, 200us) || !window) {
-        return Fail("no window mapped");
+    const auto limit = start + 20s;
+    while (!painted && Clock::now() < limit && !child.Ended()) {
+        pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&fd, 1, 10);
+        while (auto event = Own(xcb_poll_for_event(connection))) {
+            const int type = event->response_type & 0x7F;
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
+                xcb_damage_create(connection, xcb_generate_id(connection), created->window,
+                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(connection);
+            } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY && !painted) {
+                const auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event.get());
+                const auto owner = display.Property32(notify->drawable, "_NET_WM_PID");
+                if (!owner.empty() && owner[0] == static_cast<std::uint32_t>(child.pid) &&
+                    notify->geometry.width == kWidth && notify->geometry.height == kHeight) {
+                    painted = Clock::now();
+                    window = notify->drawable;
+                }
+            }
+        }
     }
-    if (!WaitFor([&] { return Painted(display.Grab(*window, kWidth, kHeight)); }, 20s, 200us)) {
-        return Fail("window never painted");
-    }
-    const auto painted = Clock::now();
+    if (!painted) return Fail("window never painted");
     display.Close(*window);
     if (!WaitFor([&] { return child.Ended(); }, 10s)) return Fail("program did not end");
-    std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(painted - start).count(),
+    std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(*painted - start).count(),
                 child.usage.ru_maxrss);
     return 0;
 }
