@@ -36,6 +36,8 @@ QFont LabelFont() {
     return font;
 }
 
+// The window's own font, for the boxes and buttons: 7.5 pt is the largest size of this face at
+// which "Ohms" fits the content of the 33-pixel unit boxes.
 QFont BoxFont() {
     QFont font;
     font.setFamilies({"Liberation Sans"});

@@ -59,6 +59,10 @@ private:
     }
     QLineEdit* Box(const QString& name) const { return Find<QLineEdit>(name); }
     void Type(const QString& box, const QString& text) const;
+    static QStringList DeltaBoxes() { return {"delta1_txt", "delta2_txt", "delta3_txt"}; }
+    static QStringList YBoxes() { return {"Y1_txt", "Y2_txt", "Y3_txt"}; }
+    static QStringList BoxesReadBy(const QString& button) { return button == "Delta" ? YBoxes() : DeltaBoxes(); }
+    static QStringList BoxesWrittenBy(const QString& button) { return button == "Delta" ? DeltaBoxes() : YBoxes(); }
     QMessageBox* Message() const { return form_->findChild<QMessageBox*>("FailureMessage"); }
 
     std::unique_ptr<Form1> form_;
@@ -375,10 +379,8 @@ void Form1Test::calculateButtons() {
     QFETCH(QString, button);
     QFETCH(QStringList, typed);
     QFETCH(QStringList, expected);
-    const QStringList delta{"delta1_txt", "delta2_txt", "delta3_txt"};
-    const QStringList y{"Y1_txt", "Y2_txt", "Y3_txt"};
-    const QStringList& from = button == "Delta" ? y : delta;
-    const QStringList& to = button == "Delta" ? delta : y;
+    const QStringList from = BoxesReadBy(button);
+    const QStringList to = BoxesWrittenBy(button);
     QTest::mouseClick(Find(option), Qt::LeftButton);
     for (int k = 0; k < 3; ++k) Type(from[k], typed[k]);
     QTest::mouseClick(Find(button), Qt::LeftButton);
@@ -465,10 +467,8 @@ void Form1Test::failureChangesNothingAndSaysWhy() {
     QFETCH(QStringList, typed);
     QFETCH(QString, text);
     QFETCH(QString, advice);
-    const QStringList delta{"delta1_txt", "delta2_txt", "delta3_txt"};
-    const QStringList y{"Y1_txt", "Y2_txt", "Y3_txt"};
-    const QStringList& from = button == "Delta" ? y : delta;
-    const QStringList& to = button == "Delta" ? delta : y;
+    const QStringList from = BoxesReadBy(button);
+    const QStringList to = BoxesWrittenBy(button);
     QTest::mouseClick(Find(option), Qt::LeftButton);
     for (int k = 0; k < 3; ++k) Type(to[k], QString("old %1").arg(k));
     for (int k = 0; k < 3; ++k) Type(from[k], typed[k]);
