@@ -6,7 +6,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("delta-y");
     QApplication::setApplicationVersion(DELTAY_VERSION);
-    QGuiApplication::setDesktopFileName("org.example.DeltaY");
+    QGuiApplication::setDesktopFileName(DELTAY_APP_ID);
     // The window's pixel layout is made for this style's frames and margins.
     QApplication::setStyle("Fusion");
     Form1 form;

@@ -1,12 +1,11 @@
 #include "form1.h"
 
-#include <QAccessible>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QIcon>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>

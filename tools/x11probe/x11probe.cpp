@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,22 +64,30 @@ struct Display {
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
-    std::vector<std::uint32_t> Property32(xcb_window_t window, const char* name) const {
-        auto reply = Own(xcb_get_property_reply(
+    Reply<xcb_get_property_reply_t> Property(xcb_window_t window, const char* name) const {
+        return Own(xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
             nullptr));
+    }
+
+    std::vector<std::uint32_t> Property32(xcb_window_t window, const char* name) const {
+        const auto reply = Property(window, name);
         if (!reply || reply->format != 32) return {};
         const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
         return {data, data + xcb_get_property_value_length(reply.get()) / 4};
     }
 
     std::string PropertyText(xcb_window_t window, const char* name) const {
-        auto reply = Own(xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
-            nullptr));
+        const auto reply = Property(window, name);
         if (!reply || reply->format != 8) return {};
         const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
         return {data, data + xcb_get_property_value_length(reply.get())};
+    }
+
+    /// The window's size, or 0 x 0 if it is gone.
+    QSize Size(xcb_window_t window) const {
+        const auto reply = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        return reply ? QSize(reply->width, reply->height) : QSize();
     }
 
     bool Viewable(xcb_window_t window) const {
@@ -174,13 +183,18 @@ bool Painted(const QImage& image) {
     return false;
 }
 
+/// The program's window once it is mapped, or nothing if it ends or 20 seconds pass first.
+std::optional<xcb_window_t> MappedWindow(const Display& display, Child& child) {
+    std::optional<xcb_window_t> window;
+    WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s);
+    return window;
+}
+
 int Check(const char* program) {
     Display display;
     Child child(program);
-    std::optional<xcb_window_t> window;
-    if (!WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s) || !window) {
-        return Fail("no window mapped");
-    }
+    const std::optional<xcb_window_t> window = MappedWindow(display, child);
+    if (!window) return Fail("no window mapped");
     const xcb_window_t id = *window;
     int failures = 0;
     const auto expect = [&failures](bool ok, const char* what) {
@@ -189,8 +203,7 @@ int Check(const char* program) {
     };
 
     expect(display.PropertyText(id, "_NET_WM_NAME") == kTitle, "title");
-    auto geometry = Own(xcb_get_geometry_reply(display.connection, xcb_get_geometry(display.connection, id), nullptr));
-    expect(geometry && geometry->width == kWidth && geometry->height == kHeight, "client area 322 x 264");
+    expect(display.Size(id) == QSize(kWidth, kHeight), "client area 322 x 264");
 
     // WM_NORMAL_HINTS: flags, x, y, width, height, min w/h, max w/h, ...; PMinSize 16, PMaxSize 32.
     const auto hints = display.Property32(id, "WM_NORMAL_HINTS");
@@ -238,15 +251,13 @@ int Check(const char* program) {
 int Screenshot(const char* program, const char* file) {
     Display display;
     Child child(program);
-    std::optional<xcb_window_t> window;
-    if (!WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s) || !window) {
-        return Fail("no window mapped");
-    }
-    auto geometry = Own(xcb_get_geometry_reply(display.connection, xcb_get_geometry(display.connection, *window), nullptr));
+    const std::optional<xcb_window_t> window = MappedWindow(display, child);
+    if (!window) return Fail("no window mapped");
+    const QSize size = display.Size(*window);
     QImage image;
     // Let the first frames settle: wait until two grabs in a row agree.
     WaitFor([&] {
-        const QImage next = display.Grab(*window, geometry->width, geometry->height);
+        const QImage next = display.Grab(*window, size.width(), size.height());
         const bool settled = Painted(next) && next == image;
         image = next;
         return settled;
