@@ -2,50 +2,59 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 using Triple = std::array<double, 3>;
 using Result = std::variant<Triple, ConversionError>;
 
-constexpr ConversionError kOutOfRange{ConversionError::Cause::OutOfRange};
+using Cause = ConversionError::Cause;
 
 // Both combinations are evaluated strictly left to right; each step rounds to double.
 double PairSum(double a, double b, double c) { return ((a * b) + (a * c)) + (b * c); }
 double PlainSum(double a, double b, double c) { return (a + b) + c; }
 
-bool AllFinite(const Triple& v) {
-    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+/// The lowest-numbered input for which `bad` holds, as an error of that cause, if any.
+template <class Predicate>
+std::optional<ConversionError> FirstInput(const Triple& v, Cause cause, Predicate bad) {
+    for (int k = 0; k < 3; ++k) {
+        if (bad(v[k])) return ConversionError{cause, k + 1};
+    }
+    return std::nullopt;
 }
+
+bool IsZero(double x) { return x == 0; }
+bool IsNotFinite(double x) { return !std::isfinite(x); }
 
 // Within the pair sum an overflow can only turn into another infinity or a NaN, never back
 // into a finite number, so a finite P proves every step of it finite; the plain sum likewise.
 
-/// Pair sum over one facing input per result: result k is P / v[divisor[k]].
+/// Pair sum over one facing input per result: result k is P / v[divisor[k]]. Every input is
+/// the divisor of one result.
 Result PairSumOver(const Triple& v, const std::array<int, 3>& divisor) {
-    for (int index : divisor) {
-        if (v[index] == 0) return ConversionError{ConversionError::Cause::ZeroValue, index + 1};
-    }
-    if (!AllFinite(v)) return kOutOfRange;
+    if (auto error = FirstInput(v, Cause::ZeroValue, IsZero)) return *error;
+    if (auto error = FirstInput(v, Cause::InputOutOfRange, IsNotFinite)) return *error;
     const double p = PairSum(v[0], v[1], v[2]);
-    if (!std::isfinite(p)) return kOutOfRange;
-    const Triple out{p / v[divisor[0]], p / v[divisor[1]], p / v[divisor[2]]};
-    if (!AllFinite(out)) return kOutOfRange;
-    return out;
+    if (!std::isfinite(p)) return ConversionError{Cause::TooLarge};
+    const Triple quotients{p / v[0], p / v[1], p / v[2]};
+    if (auto error = FirstInput(quotients, Cause::NearZeroValue, IsNotFinite)) return *error;
+    return Triple{quotients[divisor[0]], quotients[divisor[1]], quotients[divisor[2]]};
 }
 
 /// Product of two inputs over the plain sum: result k is v[a] * v[b] / Σ for its pair {a, b}.
 Result ProductOverSum(const Triple& v, const std::array<std::array<int, 2>, 3>& pair) {
     const double sum = PlainSum(v[0], v[1], v[2]);
-    if (sum == 0) return ConversionError{ConversionError::Cause::ZeroSum};
-    if (!AllFinite(v) || !std::isfinite(sum)) return kOutOfRange;
+    if (sum == 0) return ConversionError{Cause::ZeroSum};
+    if (auto error = FirstInput(v, Cause::InputOutOfRange, IsNotFinite)) return *error;
+    if (!std::isfinite(sum)) return ConversionError{Cause::TooLarge};
     Triple out{};
     for (int k = 0; k < 3; ++k) {
         const double product = v[pair[k][0]] * v[pair[k][1]];
-        if (!std::isfinite(product)) return kOutOfRange;
+        if (!std::isfinite(product)) return ConversionError{Cause::TooLarge};
         out[k] = product / sum;
+        if (!std::isfinite(out[k])) return ConversionError{Cause::NearZeroSum};
     }
-    if (!AllFinite(out)) return kOutOfRange;
     return out;
 }
 

@@ -22,15 +22,19 @@ struct DeltaValues {
     bool operator==(const DeltaValues&) const = default;
 };
 
-/// Why a conversion has no result.
+/// Why a conversion has no result. `input` names the value to change, numbered 1 to 3 on the
+/// side that was read; it is 0 where the cause lies in all three together.
 struct ConversionError {
     enum class Cause {
-        ZeroValue,   ///< the input numbered `input` (1 to 3) is a zero divisor
-        ZeroSum,     ///< the three inputs add up to zero
-        OutOfRange,  ///< an input, or a product, sum or quotient on the way, is beyond a double
+        ZeroValue,        ///< input `input` divides a result and is zero
+        ZeroSum,          ///< the three inputs add up to zero
+        InputOutOfRange,  ///< input `input` itself is beyond the range of a double
+        TooLarge,         ///< a product or sum of the inputs is beyond the range of a double
+        NearZeroValue,    ///< dividing by input `input` gives a result beyond the range of a double
+        NearZeroSum,      ///< dividing by the inputs' sum gives a result beyond the range of a double
     };
-    Cause cause = Cause::OutOfRange;
-    int input = 0;  ///< 1 to 3 for ZeroValue, otherwise 0
+    Cause cause = Cause::TooLarge;
+    int input = 0;
     bool operator==(const ConversionError&) const = default;
 };
 

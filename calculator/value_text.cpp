@@ -71,8 +71,10 @@ bool Scan(std::string_view text, Number& number) {
     return true;
 }
 
-// Exact ties at the third decimal are the values whose sixteenths are odd integers;
-// to_chars would round them to even, a calculator rounds them away from zero.
+// The exact ties at the third decimal are the odd sixteenths: a double is a dyadic rational, and
+// k/2000 with k odd is dyadic only when 125 divides k. Their exact value has four decimals, the
+// fraction one of .0625, .1875, … .9375; to_chars would round them to even, a calculator rounds
+// them away from zero.
 bool IsTie(double value) {
     const double sixteenths = value * 16;  // exact: a power of two
     return std::isfinite(sixteenths) && std::abs(std::fmod(sixteenths, 2.0)) == 1.0;
@@ -94,14 +96,22 @@ double ReadValue(std::string_view text) {
 }
 
 void FormatValue(double value, std::string& out) {
-    if (IsTie(value)) value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
-    // 309 integer digits at most, a sign, the point and three decimals.
+    // 309 integer digits at most, a sign, the point and four decimals.
     std::array<char, 320> buffer;
+    const bool tie = IsTie(value);
+    // to_chars writes the exact binary value correctly rounded, so with four decimals a tie is
+    // written exactly and needs only its last 5 rounded away from zero.
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, 3);
-    const char* begin = buffer.data();
-    if (*begin == '-' && std::string_view(begin, static_cast<std::size_t>(end - begin)) == "-0.000") ++begin;
-    out.assign(begin, static_cast<std::size_t>(end - begin));
+                                         std::chars_format::fixed, tie ? 4 : 3);
+    out.assign(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    if (tie) {
+        // Drop the final 5 and round the magnitude up; the third decimal of a tie is never a 9
+        // (.062, .187, … .937), so nothing carries.
+        out.pop_back();
+        ++out.back();
+    } else if (out == "-0.000") {
+        out.erase(0, 1);
+    }
 }
 
 std::string FormatValue(double value) {

@@ -1,8 +1,8 @@
 // Any sequence of edits, element-type selections and both commands, decoded from the input.
-// After every step: a command writes all three results, each of the "##0.000" shape and within
-// half a unit of the third decimal of its finite value, or writes nothing; it never writes the
-// side it reads; no result reads "inf" or "nan"; the unit fields hold a unit text or what was
-// typed into them.
+// After every step: a command writes all three results, each exactly the reference text of its
+// finite, unrounded value (the exact binary value rounded to thousandths, halves away from
+// zero), or writes nothing; it never writes the side it reads; the unit fields hold a unit text
+// or what was typed into them.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "calculator_model.h"
+#include "exact_decimal.h"
 #include "value_text.h"
 
 namespace {
@@ -90,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const std::string& text = model.Text(written[k]);
                     Require(std::isfinite(value));
                     Require(HasShape(text));
-                    const double back = ReadValue(text);
-                    Require(std::abs(back - value) <= 0.0005 * (1 + 1e-12) + std::abs(value) * 4e-16);
+                    Require(text == reference::ExactThousandths(value));
                 }
             } else {
                 for (Field field : written) Require(model.Text(field) == before[static_cast<std::size_t>(field)]);

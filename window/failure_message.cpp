@@ -1,27 +1,42 @@
 #include "failure_message.h"
 
 FailureText FailureMessage(const ConversionError& error, bool to_delta) {
-    const QString read = to_delta ? QStringLiteral("Y") : QStringLiteral("Delta");
-    const QString reads = to_delta ? QStringLiteral("Y") : QStringLiteral("delta");
+    // A field is named by its side and number ("Y 2", "Delta 3"); a side's values in a sentence
+    // by the lower-case side ("the delta values").
+    const QString field_side = to_delta ? QStringLiteral("Y") : QStringLiteral("Delta");
+    const QString inputs = to_delta ? QStringLiteral("Y") : QStringLiteral("delta");
     const QString results = to_delta ? QStringLiteral("delta") : QStringLiteral("Y");
+    const QString field = QStringLiteral("%1 %2").arg(field_side).arg(error.input);
     const QString kept = QStringLiteral("The %1 values keep their previous values.").arg(results);
+    const QString cannot = QStringLiteral("so the %1 values cannot be calculated.").arg(results);
+    const QString largest = QStringLiteral("about 1.8e308");  // the largest double, as the user is told it
 
+    using Cause = ConversionError::Cause;
     switch (error.cause) {
-        case ConversionError::Cause::ZeroValue: {
-            const QString field = QStringLiteral("%1 %2").arg(read).arg(error.input);
-            return {QStringLiteral("%1 is zero, so the %2 values cannot be calculated.").arg(field, results),
+        case Cause::ZeroValue:
+            return {QStringLiteral("%1 is zero, %2").arg(field, cannot),
                     QStringLiteral("Enter a number other than zero in %1; a text that does not begin with a "
                                    "number counts as zero. %2").arg(field, kept)};
-        }
-        case ConversionError::Cause::ZeroSum:
-            return {QStringLiteral("The three %1 values add up to zero, so the %2 values cannot be calculated.")
-                        .arg(reads, results),
-                    QStringLiteral("Change the %1 values so that they no longer add up to zero. %2").arg(reads, kept)};
-        case ConversionError::Cause::OutOfRange:
+        case Cause::ZeroSum:
+            return {QStringLiteral("The three %1 values add up to zero, %2").arg(inputs, cannot),
+                    QStringLiteral("Change the %1 values so that they no longer add up to zero. %2").arg(inputs, kept)};
+        case Cause::InputOutOfRange:
+            return {QStringLiteral("%1 is out of range, %2").arg(field, cannot),
+                    QStringLiteral("%1 is beyond the largest number the calculator can hold (%2). Enter a number "
+                                   "between -1.8e308 and 1.8e308 in %1. %3").arg(field, largest, kept)};
+        case Cause::TooLarge:
             break;
+        case Cause::NearZeroValue:
+            return {QStringLiteral("%1 is too close to zero, %2").arg(field, cannot),
+                    QStringLiteral("Dividing by %1 gives a number beyond the largest the calculator can hold (%2). "
+                                   "Enter a number further from zero in %1. %3").arg(field, largest, kept)};
+        case Cause::NearZeroSum:
+            return {QStringLiteral("The three %1 values add up to almost zero, %2").arg(inputs, cannot),
+                    QStringLiteral("Dividing by their sum gives a number beyond the largest the calculator can hold "
+                                   "(%2). Change the %1 values so that their sum is further from zero. %3")
+                        .arg(inputs, largest, kept)};
     }
-    return {QStringLiteral("A value is out of range, so the %1 values cannot be calculated.").arg(results),
-            QStringLiteral("A %1 value, or a product, sum or quotient formed from the %1 values, is beyond the "
-                           "largest number the calculator can hold (about 1.8e308). Enter smaller values. %2")
-                .arg(reads, kept)};
+    return {QStringLiteral("A value is out of range, %1").arg(cannot),
+            QStringLiteral("A product or sum formed from the %1 values is beyond the largest number the calculator "
+                           "can hold (%2). Enter smaller values. %3").arg(inputs, largest, kept)};
 }

@@ -137,8 +137,8 @@ TEST(CalculatorModel, AFailedCommandChangesNoField) {
         {"capacitor Y sum zero", ElementType::Capacitor, Command::Delta, {"1", "-1", "0"}, {Cause::ZeroSum}},
         {"resistor delta sum zero", ElementType::Resistor, Command::Y, {"2", "3", "-5"}, {Cause::ZeroSum}},
         {"capacitor delta3 zero", ElementType::Capacitor, Command::Y, {"1", "2", "0.0"}, {Cause::ZeroValue, 3}},
-        {"overflowing product", ElementType::Resistor, Command::Delta, {"1e300", "1e300", "1"}, {Cause::OutOfRange}},
-        {"text beyond a double", ElementType::Resistor, Command::Y, {"1e999", "1", "1"}, {Cause::OutOfRange}},
+        {"overflowing product", ElementType::Resistor, Command::Delta, {"1e300", "1e300", "1"}, {Cause::TooLarge}},
+        {"text beyond a double", ElementType::Resistor, Command::Y, {"1", "-1e999", "1"}, {Cause::InputOutOfRange, 2}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -149,8 +149,11 @@ TEST_P(ConversionFailure, YieldsTheCauseAndNoValues) {
 }
 
 constexpr ConversionError Zero(int input) { return {Cause::ZeroValue, input}; }
+constexpr ConversionError Beyond(int input) { return {Cause::InputOutOfRange, input}; }
+constexpr ConversionError NearZero(int input) { return {Cause::NearZeroValue, input}; }
 constexpr ConversionError kZeroSum{Cause::ZeroSum};
-constexpr ConversionError kRange{Cause::OutOfRange};
+constexpr ConversionError kTooLarge{Cause::TooLarge};
+constexpr ConversionError kNearZeroSum{Cause::NearZeroSum};
 constexpr auto R = ElementType::Resistor;
 constexpr auto L = ElementType::Inductor;
 constexpr auto C = ElementType::Capacitor;
@@ -158,34 +161,44 @@ constexpr auto C = ElementType::Capacitor;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionFailure,
     testing::Values(
-        // Zero divisors: the first quotient to fail names its divisor.
+        // Zero divisors: the lowest-numbered zero is named.
         FailureRow{"ResistorDeltaY2Zero", R, true, {1, 0, 3}, Zero(2)},
         FailureRow{"ResistorDeltaY1Zero", R, true, {0, 2, 3}, Zero(1)},
         FailureRow{"ResistorDeltaY3Zero", R, true, {1, 2, 0}, Zero(3)},
         FailureRow{"ResistorDeltaNegativeZero", R, true, {1, -0.0, 3}, Zero(2)},
-        FailureRow{"ResistorDeltaAllZero", R, true, {0, 0, 0}, Zero(2)},
+        FailureRow{"ResistorDeltaAllZero", R, true, {0, 0, 0}, Zero(1)},
+        FailureRow{"ResistorDeltaY2AndY3Zero", R, true, {1, 0, 0}, Zero(2)},
+        FailureRow{"ResistorDeltaZeroBeforeOverflow", R, true, {1e300, 0, 1e300}, Zero(2)},
         FailureRow{"InductorDeltaY1Zero", L, true, {0, 2, 3}, Zero(1)},
         FailureRow{"CapacitorYD2Zero", C, false, {1, 0, 3}, Zero(2)},
         FailureRow{"CapacitorYD1Zero", C, false, {0, 2, 3}, Zero(1)},
         FailureRow{"CapacitorYD3Zero", C, false, {1, 2, 0}, Zero(3)},
+        FailureRow{"CapacitorYD1AndD2Zero", C, false, {0, 0, 3}, Zero(1)},
         // Sums of zero, 0/0 included.
         FailureRow{"CapacitorDeltaSumZero", C, true, {1, -1, 0}, kZeroSum},
         FailureRow{"CapacitorDeltaAllZero", C, true, {0, 0, 0}, kZeroSum},
         FailureRow{"ResistorYSumZero", R, false, {2, 3, -5}, kZeroSum},
         FailureRow{"InductorYAllZero", L, false, {0, 0, 0}, kZeroSum},
-        // Overflow anywhere on the way, even where the true result would be finite.
-        FailureRow{"ResistorDeltaProductOverflows", R, true, {1e300, 1e300, 1}, kRange},
-        FailureRow{"ResistorDeltaProductsCancelToNaN", R, true, {1e300, 1e300, -1e300}, kRange},
-        FailureRow{"ResistorDeltaOneQuotientOverflows", R, true, {1e-300, 1e5, 1e5}, kRange},
-        FailureRow{"CapacitorDeltaSumOverflowsOnTheWay", C, true, {1.5e308, 1.5e308, -1.5e308}, kRange},
-        FailureRow{"CapacitorDeltaProductOverflows", C, true, {1e200, 1e200, 1}, kRange},
-        FailureRow{"CapacitorDeltaQuotientOverflows", C, true, {1e154, -1e154, 1e-200}, kRange},
-        FailureRow{"ResistorYProductOverflows", R, false, {1e200, 1, 1e200}, kRange},
-        FailureRow{"CapacitorYPairSumOverflows", C, false, {1e160, 1e160, 1}, kRange},
-        // Inputs that are not finite.
-        FailureRow{"ResistorDeltaInfinity", R, true, {kInf, 1, 1}, kRange},
-        FailureRow{"ResistorYNaN", R, false, {1, kNaN, 1}, kRange},
-        FailureRow{"CapacitorDeltaInfinities", C, true, {kInf, -kInf, 1}, kRange}),
+        // A product or sum overflows on the way, even where the true result would be finite.
+        FailureRow{"ResistorDeltaProductOverflows", R, true, {1e300, 1e300, 1}, kTooLarge},
+        FailureRow{"ResistorDeltaProductsCancelToNaN", R, true, {1e300, 1e300, -1e300}, kTooLarge},
+        FailureRow{"CapacitorDeltaSumOverflowsOnTheWay", C, true, {1.5e308, 1.5e308, -1.5e308}, kTooLarge},
+        FailureRow{"CapacitorDeltaProductOverflows", C, true, {1e200, 1e200, 1}, kTooLarge},
+        FailureRow{"ResistorYProductOverflows", R, false, {1e200, 1, 1e200}, kTooLarge},
+        FailureRow{"CapacitorYPairSumOverflows", C, false, {1e160, 1e160, 1}, kTooLarge},
+        // A quotient overflows: its divisor is too close to zero.
+        FailureRow{"ResistorDeltaY1NearZero", R, true, {1e-300, 1e5, 1e5}, NearZero(1)},
+        FailureRow{"ResistorDeltaY3NearZero", R, true, {1e5, 1e5, 1e-300}, NearZero(3)},
+        FailureRow{"ResistorDeltaY1AndY2NearZero", R, true, {1e-300, 1e-300, 1e308}, NearZero(1)},
+        FailureRow{"CapacitorYD2NearZero", C, false, {1e5, 5e-324, 1e5}, NearZero(2)},
+        FailureRow{"CapacitorDeltaSumNearZero", C, true, {1e154, -1e154, 1e-200}, kNearZeroSum},
+        FailureRow{"ResistorYSumNearZero", R, false, {1e100, -1e100, 1e-250}, kNearZeroSum},
+        // Inputs that are not finite: the lowest-numbered is named.
+        FailureRow{"ResistorDeltaInfinity", R, true, {kInf, 1, 1}, Beyond(1)},
+        FailureRow{"ResistorDeltaNegativeInfinity", R, true, {1, 1, -kInf}, Beyond(3)},
+        FailureRow{"ResistorYNaN", R, false, {1, kNaN, 1}, Beyond(2)},
+        FailureRow{"CapacitorDeltaInfinities", C, true, {kInf, -kInf, 1}, Beyond(1)},
+        FailureRow{"CapacitorYInfinityAfterFinite", C, false, {1, 2, kInf}, Beyond(3)}),
     [](const testing::TestParamInfo<FailureRow>& info) { return info.param.name; });
 
 }  // namespace

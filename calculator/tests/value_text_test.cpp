@@ -126,12 +126,75 @@ TEST(FormatValue, WritesThreeDecimals) {
         {"tie -0.0625", -0.0625, "-0.063"},
         {"tie 2.0625", 2.0625, "2.063"},
         {"tie 0.1875", 0.1875, "0.188"},
-        {"tie 1023.9995", 1023.9375, "1023.938"},
+        {"tie 1023.9375", 1023.9375, "1023.938"},
         {"not a tie 0.03125", 0.03125, "0.031"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(FormatValue(r.value), r.text);
+    }
+}
+
+double Below(double v) { return std::nextafter(v, 0.0); }
+double Above(double v) { return std::nextafter(v, kInf); }
+
+// Exact ties (odd sixteenths) exist up to 2^49, where the spacing of doubles reaches 1/16; from
+// 2^43 on it is coarser than a thousandth, so the neighbours of a tie are far from it. Each row
+// is checked with both signs.
+TEST(FormatValue, RoundsExactTiesAwayFromZeroAtEveryMagnitude) {
+    const struct { const char* name; double value; const char* text; } rows[] = {
+        {"2^-10", std::ldexp(1, -10), "0.001"},
+        {"3/16, below", Below(0.1875), "0.187"},
+        {"3/16", 0.1875, "0.188"},
+        {"3/16, above", Above(0.1875), "0.188"},
+        {"2^0 + 1/16, below", Below(std::ldexp(1, 0) + 0.0625), "1.062"},
+        {"2^0 + 1/16", std::ldexp(1, 0) + 0.0625, "1.063"},
+        {"2^0 + 1/16, above", Above(std::ldexp(1, 0) + 0.0625), "1.063"},
+        {"2^1 + 1/16, below", Below(std::ldexp(1, 1) + 0.0625), "2.062"},
+        {"2^1 + 1/16", std::ldexp(1, 1) + 0.0625, "2.063"},
+        {"2^1 + 1/16, above", Above(std::ldexp(1, 1) + 0.0625), "2.063"},
+        {"2^10 + 1/16, below", Below(std::ldexp(1, 10) + 0.0625), "1024.062"},
+        {"2^10 + 1/16", std::ldexp(1, 10) + 0.0625, "1024.063"},
+        {"2^10 + 1/16, above", Above(std::ldexp(1, 10) + 0.0625), "1024.063"},
+        {"2^20 + 1/16, below", Below(std::ldexp(1, 20) + 0.0625), "1048576.062"},
+        {"2^20 + 1/16", std::ldexp(1, 20) + 0.0625, "1048576.063"},
+        {"2^20 + 1/16, above", Above(std::ldexp(1, 20) + 0.0625), "1048576.063"},
+        {"2^30 + 1/16, below", Below(std::ldexp(1, 30) + 0.0625), "1073741824.062"},
+        {"2^30 + 1/16", std::ldexp(1, 30) + 0.0625, "1073741824.063"},
+        {"2^30 + 1/16, above", Above(std::ldexp(1, 30) + 0.0625), "1073741824.063"},
+        {"2^40 + 1/16, below", Below(std::ldexp(1, 40) + 0.0625), "1099511627776.062"},
+        {"2^40 + 1/16", std::ldexp(1, 40) + 0.0625, "1099511627776.063"},
+        {"2^40 + 1/16, above", Above(std::ldexp(1, 40) + 0.0625), "1099511627776.063"},
+        {"2^43 + 1/16, below", Below(std::ldexp(1, 43) + 0.0625), "8796093022208.061"},
+        {"2^43 + 1/16", std::ldexp(1, 43) + 0.0625, "8796093022208.063"},
+        {"2^43 + 1/16, above", Above(std::ldexp(1, 43) + 0.0625), "8796093022208.064"},
+        {"2^44 + 1/16, below", Below(std::ldexp(1, 44) + 0.0625), "17592186044416.059"},
+        {"2^44 + 1/16", std::ldexp(1, 44) + 0.0625, "17592186044416.063"},
+        {"2^44 + 1/16, above", Above(std::ldexp(1, 44) + 0.0625), "17592186044416.066"},
+        {"2^47 + 1/16, below", Below(std::ldexp(1, 47) + 0.0625), "140737488355328.031"},
+        {"2^47 + 1/16", std::ldexp(1, 47) + 0.0625, "140737488355328.063"},
+        {"2^47 + 1/16, above", Above(std::ldexp(1, 47) + 0.0625), "140737488355328.094"},
+        {"2^48 + 1/16, below", Below(std::ldexp(1, 48) + 0.0625), "281474976710656.000"},
+        {"2^48 + 1/16", std::ldexp(1, 48) + 0.0625, "281474976710656.063"},
+        {"2^48 + 1/16, above", Above(std::ldexp(1, 48) + 0.0625), "281474976710656.125"},
+        {"1/16", 0.0625, "0.063"},
+        {"2^49, below", Below(std::ldexp(1, 49)), "562949953421311.938"},
+        {"2^49", std::ldexp(1, 49), "562949953421312.000"},
+        {"2^49, above", Above(std::ldexp(1, 49)), "562949953421312.125"},
+        {"2^50, below", Below(std::ldexp(1, 50)), "1125899906842623.875"},
+        {"2^50", std::ldexp(1, 50), "1125899906842624.000"},
+        {"2^50, above", Above(std::ldexp(1, 50)), "1125899906842624.250"},
+        {"2^52, below", Below(std::ldexp(1, 52)), "4503599627370495.500"},
+        {"2^52", std::ldexp(1, 52), "4503599627370496.000"},
+        {"2^52, above", Above(std::ldexp(1, 52)), "4503599627370497.000"},
+        {"2^53, below", Below(std::ldexp(1, 53)), "9007199254740991.000"},
+        {"2^53", std::ldexp(1, 53), "9007199254740992.000"},
+        {"2^53, above", Above(std::ldexp(1, 53)), "9007199254740994.000"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FormatValue(r.value), r.text);
+        EXPECT_EQ(FormatValue(-r.value), std::string("-") + r.text);
     }
 }
 

@@ -454,11 +454,31 @@ void Form1Test::failureChangesNothingAndSaysWhy_data() {
         << "Option3" << "Delta" << QStringList{"1", "-1", "0"}
         << "The three Y values add up to zero, so the delta values cannot be calculated."
         << "Change the Y values so that they no longer add up to zero. The delta values keep their previous values.";
-    QTest::newRow("out of range")
+    QTest::newRow("resistor, Y 1 and Y 3 zero: the first is named")
+        << "Option1" << "Delta" << QStringList{"0", "2", "0"}
+        << "Y 1 is zero, so the delta values cannot be calculated."
+        << "Enter a number other than zero in Y 1; a text that does not begin with a number counts as zero. "
+           "The delta values keep their previous values.";
+    QTest::newRow("product too large")
         << "Option1" << "Delta" << QStringList{"1e300", "1e300", "1"}
         << "A value is out of range, so the delta values cannot be calculated."
-        << "A Y value, or a product, sum or quotient formed from the Y values, is beyond the largest number the "
-           "calculator can hold (about 1.8e308). Enter smaller values. The delta values keep their previous values.";
+        << "A product or sum formed from the Y values is beyond the largest number the calculator can hold "
+           "(about 1.8e308). Enter smaller values. The delta values keep their previous values.";
+    QTest::newRow("delta 2 beyond a double")
+        << "Option2" << "Y" << QStringList{"1", "-1e999", "1"}
+        << "Delta 2 is out of range, so the Y values cannot be calculated."
+        << "Delta 2 is beyond the largest number the calculator can hold (about 1.8e308). Enter a number between "
+           "-1.8e308 and 1.8e308 in Delta 2. The Y values keep their previous values.";
+    QTest::newRow("resistor, Y 1 too close to zero")
+        << "Option1" << "Delta" << QStringList{"1e-300", "1e5", "1e5"}
+        << "Y 1 is too close to zero, so the delta values cannot be calculated."
+        << "Dividing by Y 1 gives a number beyond the largest the calculator can hold (about 1.8e308). Enter a "
+           "number further from zero in Y 1. The delta values keep their previous values.";
+    QTest::newRow("capacitor, Y sum too close to zero")
+        << "Option3" << "Delta" << QStringList{"1e154", "-1e154", "1e-200"}
+        << "The three Y values add up to almost zero, so the delta values cannot be calculated."
+        << "Dividing by their sum gives a number beyond the largest the calculator can hold (about 1.8e308). "
+           "Change the Y values so that their sum is further from zero. The delta values keep their previous values.";
 }
 
 void Form1Test::failureChangesNothingAndSaysWhy() {
