@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "calculator_model.h"
+#include "failure_message.h"
 
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 class QRadioButton;
 
@@ -32,6 +34,8 @@ private:
     void KeepDefaultTextColour(QWidget* widget) const;
     QGroupBox* AddNetworkPanel(const NetworkPanel& panel, QPushButton*& button);
     void BuildControls();
+    /// Sizes the labels' and the window's fonts to the largest at which every text fits.
+    void FitFonts();
     void SetTabOrder();
     void SetAccessibility();
     void Connect();
@@ -41,6 +45,8 @@ private:
     /// Runs a calculate command and tells the user what it read, computed, or why it failed.
     void Calculate(Calculation (CalculatorModel::*press)(), const std::array<Field, 3>& read,
                    const std::array<Field, 3>& written);
+    /// Shows the failure message box, made once and reused.
+    void ShowFailure(const FailureText& message);
     QLineEdit* Edit(Field field) const;
 
     CalculatorModel model_;
@@ -58,4 +64,5 @@ private:
     QButtonGroup* options_ = nullptr;
     QLabel* Image2 = nullptr;
     QLabel* Image3 = nullptr;
+    QMessageBox* failure_ = nullptr;
 };

@@ -13,6 +13,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include <QFile>
+
 #include <memory>
 
 #include "form1.h"
@@ -46,6 +48,12 @@ private slots:
     void failureChangesNothingAndSaysWhy_data();
     void failureChangesNothingAndSaysWhy();
     void longPastedText();
+    void resultsShowWhole_data();
+    void resultsShowWhole();
+    void longTextsShowTheirStart_data();
+    void longTextsShowTheirStart();
+    void notesStayTrue();
+    void oneMessageBoxServesEveryFailure();
     void accessibleNames_data();
     void accessibleNames();
     void picturePlacesAreDescribed();
@@ -214,10 +222,13 @@ void Form1Test::fonts() {
     const QFont font = Find(name)->font();
     if (bold) {
         QCOMPARE(font.families().value(0), QString("MS Sans Serif"));
-        QCOMPARE(font.pointSizeF(), 8.25);
+        // 8.25 pt at 96 dpi, in pixels so that it keeps to the pixel layout at any dpi.
+        QCOMPARE(font.pixelSize(), 11);
         QCOMPARE(font.weight(), QFont::Bold);
     } else {
         QCOMPARE(font, form_->font());
+        // With Liberation Sans, the largest size at which "99999.999" fits a value box.
+        QCOMPARE(font.pixelSize(), 9);
         QCOMPARE(font.weight(), QFont::Normal);
     }
     // Whatever face stands in, it is a real one with the asked-for weight.
@@ -300,7 +311,8 @@ void Form1Test::textsFitTheirControls() {
     } else {
         content = widget->contentsRect();
     }
-    const int width = metrics.horizontalAdvance(text);
+    // A line edit shows a text whole only when its width plus one fits between the margins.
+    const int width = metrics.horizontalAdvance(text) + (margin > 0 ? 1 : 0);
     QVERIFY2(width <= content.width() - 2 * margin,
              qPrintable(QString("%1 wide in %2").arg(width).arg(content.width() - 2 * margin)));
     QVERIFY2(metrics.height() <= content.height(),
@@ -512,14 +524,14 @@ void Form1Test::failureChangesNothingAndSaysWhy() {
     QCOMPARE(message->defaultButton(), message->button(QMessageBox::Ok));
     QCOMPARE(message->escapeButton(), message->button(QMessageBox::Ok));
     QTest::keyClick(message, Qt::Key_Return);
-    QTRY_VERIFY(Message() == nullptr);
+    QTRY_VERIFY(!Message()->isVisible());
     // The window gets its focus back on the button when it is active again.
     QCOMPARE(form_->focusWidget(), Find(button));
     Type(from[1], "1");
     Type(from[2], "1");
     Type(from[0], "1");
     QTest::mouseClick(Find(button), Qt::LeftButton);
-    QVERIFY(Message() == nullptr);
+    QVERIFY(!Message()->isVisible());
     QVERIFY(!Box(to[0])->text().startsWith("old"));
 }
 
@@ -534,6 +546,145 @@ void Form1Test::longPastedText() {
     QTest::mouseClick(Find("Delta"), Qt::LeftButton);
     QCOMPARE(Box("delta1_txt")->text(), QString("2.500"));
     QCOMPARE(edit->text(), pasted);
+}
+
+namespace {
+
+/// The bounding box of the text's ink inside a box: pixels much darker than its white field.
+QRect InkIn(QLineEdit* box) {
+    const QImage image = box->grab().toImage();
+    const QRect field = box->rect().adjusted(1, 1, -1, -1);  // inside the frame
+    QRect ink;
+    for (int y = field.top(); y <= field.bottom(); ++y) {
+        for (int x = field.left(); x <= field.right(); ++x) {
+            if (image.pixelColor(x, y).lightness() < 160) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+/// How many rows the leftmost column of ink spans: 1 or 2 for a minus sign, more for a digit.
+int LeftmostInkHeight(QLineEdit* box) {
+    const QImage image = box->grab().toImage();
+    const QRect field = box->rect().adjusted(1, 1, -1, -1);
+    for (int x = field.left(); x <= field.right(); ++x) {
+        QRect column;
+        for (int y = field.top(); y <= field.bottom(); ++y) {
+            if (image.pixelColor(x, y).lightness() < 160) column |= QRect(x, y, 1, 1);
+        }
+        if (!column.isNull()) return column.height();
+    }
+    return 0;
+}
+
+qint64 ResidentBytes() {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+}
+
+}  // namespace
+
+void Form1Test::resultsShowWhole_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    // Resistor arms all alike give delta sides three times as large.
+    QTest::newRow("one integer digit") << "3.333" << "9.999";
+    QTest::newRow("two integer digits") << "33.333" << "99.999";
+    QTest::newRow("three integer digits") << "333.333" << "999.999";
+    QTest::newRow("four integer digits") << "3333.333" << "9999.999";
+    QTest::newRow("five integer digits, widest") << "33333.333" << "99999.999";
+    QTest::newRow("five integer digits, from 30000") << "10000" << "30000.000";
+    QTest::newRow("five integer digits, negative") << "-3333.333" << "-9999.999";
+}
+
+void Form1Test::resultsShowWhole() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    for (const QString& box : YBoxes()) Type(box, typed);
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    for (const QString& name : DeltaBoxes()) {
+        QLineEdit* box = Box(name);
+        QCOMPARE(box->text(), shown);
+        const QRect ink = InkIn(box);
+        const QRect field = box->rect().adjusted(1, 1, -1, -1);
+        // Clear of both edges, so no glyph is cut off; as wide as the whole text; centred.
+        QVERIFY2(ink.left() > field.left() && ink.right() < field.right(),
+                 qPrintable(QString("ink %1..%2 in %3..%4").arg(ink.left()).arg(ink.right()).arg(field.left()).arg(field.right())));
+        QVERIFY(ink.width() >= box->fontMetrics().boundingRect(shown).width() - 2);
+        QVERIFY(qAbs((ink.left() + ink.right()) - (field.left() + field.right())) <= 4);
+        QVERIFY2(box->toolTip().startsWith("Calculated as "), qPrintable(box->toolTip()));  // no whole-text line
+    }
+}
+
+void Form1Test::longTextsShowTheirStart_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("six integer digits") << "-33333.334" << "-100000.002";
+    QTest::newRow("eight integer digits") << "-10000000" << "-30000000.000";
+    QTest::newRow("twenty integer digits") << "-1e19" << "-30000000000000000000.000";
+}
+
+void Form1Test::longTextsShowTheirStart() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    // Typed texts longer than their boxes; the number is read, the rest is ignored.
+    const QString read = typed + " Ohms, typed in full and then some";
+    for (const QString& box : YBoxes()) Type(box, read);
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    // Every text here begins with a minus: ink that begins one or two pixels high is its start.
+    for (const QString& name : DeltaBoxes() + YBoxes()) {
+        QLineEdit* box = Box(name);
+        QCOMPARE(box->text(), DeltaBoxes().contains(name) ? shown : read);
+        const int height = LeftmostInkHeight(box);
+        QVERIFY2(height >= 1 && height <= 2, qPrintable(QString("%1: leftmost ink %2 px high").arg(name).arg(height)));
+    }
+    for (const QString& name : DeltaBoxes()) {
+        QVERIFY2(Box(name)->toolTip().startsWith(shown + "\n"), qPrintable(Box(name)->toolTip()));
+        QCOMPARE(Box(name)->accessibleDescription(), Box(name)->toolTip());
+    }
+}
+
+void Form1Test::notesStayTrue() {
+    Type("Y2_txt", "2");
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    QCOMPARE(Box("delta1_txt")->toolTip(), QString("Calculated as 2.5 by the last calculation."));
+
+    // A failed calculation: the boxes it would have written keep texts it did not make.
+    Type("Y2_txt", "0");
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    QVERIFY(Message()->isVisible());
+    QTest::keyClick(Message(), Qt::Key_Return);
+    QTRY_VERIFY(!Message()->isVisible());
+    for (const QString& name : DeltaBoxes()) {
+        QCOMPARE(Box(name)->toolTip(), QString());
+        QCOMPARE(Box(name)->accessibleDescription(), QString());
+    }
+    QCOMPARE(Box("Y2_txt")->toolTip(), QString("Read as 0 by the last calculation."));
+
+    // An edited box drops its note; the others still hold what the calculation read.
+    Type("Y2_txt", "5");
+    QCOMPARE(Box("Y2_txt")->toolTip(), QString());
+    QCOMPARE(Box("Y2_txt")->accessibleDescription(), QString());
+    QCOMPARE(Box("Y1_txt")->toolTip(), QString("Read as 1 by the last calculation."));
+}
+
+void Form1Test::oneMessageBoxServesEveryFailure() {
+    Type("Y2_txt", "0");
+    const auto fail = [this] {
+        Find<QPushButton>("Delta")->click();
+        QVERIFY(Message()->isVisible());
+        QTest::keyClick(Message(), Qt::Key_Return);
+        QVERIFY(!Message()->isVisible());
+    };
+    fail();
+    const auto windows = QApplication::topLevelWidgets().size();
+    const qint64 after_first = ResidentBytes();
+    for (int k = 0; k < 2000; ++k) fail();
+    QCOMPARE(form_->findChildren<QMessageBox*>().size(), 1);
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+    QVERIFY2(ResidentBytes() - after_first < 1024 * 1024,
+             qPrintable(QString("grew by %1 bytes").arg(ResidentBytes() - after_first)));
 }
 
 void Form1Test::accessibleNames_data() {
@@ -568,7 +719,7 @@ void Form1Test::accessibleNames() {
     QFETCH(int, role);
     QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Find(name));
     QVERIFY(interface != nullptr);
-    QCOMPARE(interface->text(QAccessible::Name).trimmed(), accessible);
+    QCOMPARE(interface->text(QAccessible::Name), accessible);
     QCOMPARE(int(interface->role()), role);
 }
 
