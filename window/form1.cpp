@@ -48,6 +48,7 @@ constexpr auto kWidestValue = "99999.999";
 QFont Font(const QStringList& faces, int pixels, bool bold) {
     QFont font;
     font.setFamilies(faces);
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

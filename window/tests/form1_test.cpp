@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <QFile>
+#include <QPainter>
 
 #include <memory>
 
@@ -32,6 +33,7 @@ private slots:
     void geometry();
     void texts_data();
     void texts();
+    void faceInUse();
     void fonts_data();
     void fonts();
     void captionColour();
@@ -71,6 +73,7 @@ private:
     static QStringList YBoxes() { return {"Y1_txt", "Y2_txt", "Y3_txt"}; }
     static QStringList BoxesReadBy(const QString& button) { return button == "Delta" ? YBoxes() : DeltaBoxes(); }
     static QStringList BoxesWrittenBy(const QString& button) { return button == "Delta" ? DeltaBoxes() : YBoxes(); }
+    bool Liberation() const { return QFontInfo(form_->font()).family() == "Liberation Sans"; }
     QMessageBox* Message() const { return form_->findChild<QMessageBox*>("FailureMessage"); }
 
     std::unique_ptr<Form1> form_;
@@ -203,6 +206,15 @@ void Form1Test::texts() {
     QCOMPARE(Find<QRadioButton>("Option3")->isChecked(), false);
 }
 
+void Form1Test::faceInUse() {
+    // Set where the tests run with one face as the only font: that face is the one shown.
+    const QString expected = qEnvironmentVariable("EXPECTED_FONT_FAMILY");
+    if (expected.isEmpty()) QSKIP("no face expected");
+    for (const char* name : {"Frame1", "Option3", "Label1", "delta1_txt", "Text1", "Delta"}) {
+        QVERIFY2(QFontInfo(Find(name)->font()).family().startsWith(expected), name);
+    }
+}
+
 void Form1Test::fonts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("bold");
@@ -222,13 +234,16 @@ void Form1Test::fonts() {
     const QFont font = Find(name)->font();
     if (bold) {
         QCOMPARE(font.families().value(0), QString("MS Sans Serif"));
-        // 8.25 pt at 96 dpi, in pixels so that it keeps to the pixel layout at any dpi.
-        QCOMPARE(font.pixelSize(), 11);
+        // 8.25 pt at 96 dpi, in pixels so that it keeps to the pixel layout at any dpi; a face
+        // wider than the usual may be set smaller, never larger.
+        QVERIFY(font.pixelSize() <= 11);
+        if (Liberation()) QCOMPARE(font.pixelSize(), 11);
         QCOMPARE(font.weight(), QFont::Bold);
     } else {
         QCOMPARE(font, form_->font());
+        QVERIFY(font.pixelSize() <= 10);
         // With Liberation Sans, the largest size at which "99999.999" fits a value box.
-        QCOMPARE(font.pixelSize(), 9);
+        if (Liberation()) QCOMPARE(font.pixelSize(), 9);
         QCOMPARE(font.weight(), QFont::Normal);
     }
     // Whatever face stands in, it is a real one with the asked-for weight.
@@ -577,6 +592,24 @@ int LeftmostInkHeight(QLineEdit* box) {
     return 0;
 }
 
+/// The width of a text's ink when drawn on its own in a font.
+int InkWidth(const QString& text, const QFont& font) {
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(20, 30), text);
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() < 160) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink.width();
+}
+
 qint64 ResidentBytes() {
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly)) return -1;
@@ -611,7 +644,8 @@ void Form1Test::resultsShowWhole() {
         // Clear of both edges, so no glyph is cut off; as wide as the whole text; centred.
         QVERIFY2(ink.left() > field.left() && ink.right() < field.right(),
                  qPrintable(QString("ink %1..%2 in %3..%4").arg(ink.left()).arg(ink.right()).arg(field.left()).arg(field.right())));
-        QVERIFY(ink.width() >= box->fontMetrics().boundingRect(shown).width() - 2);
+        QVERIFY2(qAbs(ink.width() - InkWidth(shown, box->font())) <= 1,
+                 qPrintable(QString("%1 px of ink for %2").arg(ink.width()).arg(InkWidth(shown, box->font()))));
         QVERIFY(qAbs((ink.left() + ink.right()) - (field.left() + field.right())) <= 4);
         QVERIFY2(box->toolTip().startsWith("Calculated as "), qPrintable(box->toolTip()));  // no whole-text line
     }
