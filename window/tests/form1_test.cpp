@@ -84,6 +84,7 @@ void Form1Test::initTestCase() { QApplication::setStyle("Fusion"); }
 void Form1Test::init() {
     form_ = std::make_unique<Form1>();
     form_->show();
+    form_->activateWindow();  // on an X server without a window manager nothing else does
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
@@ -710,6 +711,9 @@ void Form1Test::oneMessageBoxServesEveryFailure() {
         QVERIFY(Message()->isVisible());
         QTest::keyClick(Message(), Qt::Key_Return);
         QVERIFY(!Message()->isVisible());
+        // What the windowing system sends back is handled, as the event loop would.
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     fail();
     const auto windows = QApplication::topLevelWidgets().size();
