@@ -9,15 +9,6 @@ constexpr std::array<std::string_view, kFieldCount> kNames{
     "Text1", "Text2", "Text3", "Text4", "Text5", "Text6",
 };
 
-SideValues Values(const DeltaValues& d) { return {d.d1, d.d2, d.d3}; }
-SideValues Values(const YValues& y) { return {y.y1, y.y2, y.y3}; }
-
-template <class Side>
-std::variant<SideValues, ConversionError> AsSideValues(const std::variant<Side, ConversionError>& result) {
-    if (const auto* error = std::get_if<ConversionError>(&result)) return *error;
-    return Values(std::get<Side>(result));
-}
-
 }  // namespace
 
 std::string_view FieldName(Field field) { return kNames[static_cast<std::size_t>(field)]; }
@@ -44,36 +35,22 @@ CalculatorModel::CalculatorModel() {
     SelectElementType(ElementType::Resistor);
 }
 
-void CalculatorModel::SelectElementType(ElementType type) {
+const std::array<Field, 6>& CalculatorModel::SelectElementType(ElementType type) {
     type_ = type;
     for (Field field : kUnitFields) SetText(field, UnitText(type));
+    return kUnitFields;
 }
 
-Calculation CalculatorModel::PressCalculateDelta() {
+Calculation CalculatorModel::PressCalculate(Direction direction) {
     Calculation calculation;
-    calculation.read = Read(kYFields);
-    const auto& [y1, y2, y3] = calculation.read;
-    calculation.result = AsSideValues(CalculateDelta(type_, YValues{y1, y2, y3}));
-    Write(kDeltaFields, calculation.result);
+    calculation.direction = direction;
+    calculation.read_fields = ReadFields(direction);
+    calculation.written_fields = WrittenFields(direction);
+    for (std::size_t k = 0; k < 3; ++k) calculation.read[k] = ReadValue(Text(calculation.read_fields[k]));
+    calculation.result = Convert(type_, direction, calculation.read);
+    // All three results exist before the first is written, so a failure writes none.
+    if (const auto* values = std::get_if<SideValues>(&calculation.result)) {
+        for (std::size_t k = 0; k < 3; ++k) FormatValue((*values)[k], texts_[Index(calculation.written_fields[k])]);
+    }
     return calculation;
-}
-
-Calculation CalculatorModel::PressCalculateY() {
-    Calculation calculation;
-    calculation.read = Read(kDeltaFields);
-    const auto& [d1, d2, d3] = calculation.read;
-    calculation.result = AsSideValues(CalculateY(type_, DeltaValues{d1, d2, d3}));
-    Write(kYFields, calculation.result);
-    return calculation;
-}
-
-SideValues CalculatorModel::Read(const std::array<Field, 3>& fields) const {
-    return {ReadValue(Text(fields[0])), ReadValue(Text(fields[1])), ReadValue(Text(fields[2]))};
-}
-
-void CalculatorModel::Write(const std::array<Field, 3>& fields,
-                            const std::variant<SideValues, ConversionError>& result) {
-    const auto* values = std::get_if<SideValues>(&result);
-    if (values == nullptr) return;
-    for (std::size_t k = 0; k < 3; ++k) FormatValue((*values)[k], texts_[Index(fields[k])]);
 }

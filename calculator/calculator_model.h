@@ -41,13 +41,23 @@ inline constexpr std::array<Field, 6> kUnitFields{Field::Text1, Field::Text2, Fi
 /// The unit label of an element type: "Ohms", "nH" or "pF".
 [[nodiscard]] std::string_view UnitText(ElementType type);
 
-/// The three values of one side, numbered 1, 2, 3.
-using SideValues = std::array<double, 3>;
+/// The value fields a calculation in the given direction reads, in the order 1, 2, 3.
+[[nodiscard]] constexpr const std::array<Field, 3>& ReadFields(Direction direction) {
+    return direction == Direction::ToDelta ? kYFields : kDeltaFields;
+}
+
+/// The value fields a calculation in the given direction writes, in the order 1, 2, 3.
+[[nodiscard]] constexpr const std::array<Field, 3>& WrittenFields(Direction direction) {
+    return direction == Direction::ToDelta ? kDeltaFields : kYFields;
+}
 
 /// What one calculate command read, and what it wrote or why it wrote nothing.
 struct Calculation {
-    SideValues read{};                                   ///< inputs 1, 2, 3 as read
-    std::variant<SideValues, ConversionError> result;    ///< outputs 1, 2, 3, unrounded
+    Direction direction = Direction::ToDelta;
+    std::array<Field, 3> read_fields{};     ///< the fields read, in the order 1, 2, 3
+    std::array<Field, 3> written_fields{};  ///< the fields written; on failure they keep their texts
+    SideValues read{};                                 ///< the values read from read_fields
+    std::variant<SideValues, ConversionError> result;  ///< the values written, unrounded, or why none
 };
 
 /// The calculator's state: the twelve field texts and the element type, with one command per
@@ -64,23 +74,24 @@ public:
 
     [[nodiscard]] ElementType Type() const { return type_; }
 
-    /// Records the selected element type and writes its unit into Text1 … Text6.
-    void SelectElementType(ElementType type);
+    /// Records the selected element type and writes its unit into Text1 … Text6; returns the
+    /// fields it wrote.
+    const std::array<Field, 6>& SelectElementType(ElementType type);
 
     /// Reads Y1_txt … Y3_txt and writes the delta values into delta1_txt … delta3_txt,
     /// all three or, when the conversion fails, none.
-    Calculation PressCalculateDelta();
+    Calculation PressCalculateDelta() { return PressCalculate(Direction::ToDelta); }
 
     /// Reads delta1_txt … delta3_txt and writes the Y values into Y1_txt … Y3_txt,
     /// all three or, when the conversion fails, none.
-    Calculation PressCalculateY();
+    Calculation PressCalculateY() { return PressCalculate(Direction::ToY); }
+
+    /// Reads the fields of the side the direction reads and writes the other side's, all three
+    /// or, when the conversion fails, none.
+    Calculation PressCalculate(Direction direction);
 
 private:
     static constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
-
-    [[nodiscard]] SideValues Read(const std::array<Field, 3>& fields) const;
-    void Write(const std::array<Field, 3>& fields,
-               const std::variant<SideValues, ConversionError>& result);
 
     std::array<std::string, kFieldCount> texts_;
     ElementType type_ = ElementType::Resistor;

@@ -6,9 +6,7 @@
 
 namespace {
 
-using Triple = std::array<double, 3>;
-using Result = std::variant<Triple, ConversionError>;
-
+using Result = std::variant<SideValues, ConversionError>;
 using Cause = ConversionError::Cause;
 
 // Both combinations are evaluated strictly left to right; each step rounds to double.
@@ -17,7 +15,7 @@ double PlainSum(double a, double b, double c) { return (a + b) + c; }
 
 /// The lowest-numbered input for which `bad` holds, as an error of that cause, if any.
 template <class Predicate>
-std::optional<ConversionError> FirstInput(const Triple& v, Cause cause, Predicate bad) {
+std::optional<ConversionError> FirstInput(const SideValues& v, Cause cause, Predicate bad) {
     for (int k = 0; k < 3; ++k) {
         if (bad(v[k])) return ConversionError{cause, k + 1};
     }
@@ -32,23 +30,23 @@ bool IsNotFinite(double x) { return !std::isfinite(x); }
 
 /// Pair sum over one facing input per result: result k is P / v[divisor[k]]. Every input is
 /// the divisor of one result.
-Result PairSumOver(const Triple& v, const std::array<int, 3>& divisor) {
+Result PairSumOver(const SideValues& v, const std::array<int, 3>& divisor) {
     if (auto error = FirstInput(v, Cause::ZeroValue, IsZero)) return *error;
     if (auto error = FirstInput(v, Cause::InputOutOfRange, IsNotFinite)) return *error;
     const double p = PairSum(v[0], v[1], v[2]);
     if (!std::isfinite(p)) return ConversionError{Cause::TooLarge};
-    const Triple quotients{p / v[0], p / v[1], p / v[2]};
+    const SideValues quotients{p / v[0], p / v[1], p / v[2]};
     if (auto error = FirstInput(quotients, Cause::NearZeroValue, IsNotFinite)) return *error;
-    return Triple{quotients[divisor[0]], quotients[divisor[1]], quotients[divisor[2]]};
+    return SideValues{quotients[divisor[0]], quotients[divisor[1]], quotients[divisor[2]]};
 }
 
 /// Product of two inputs over the plain sum: result k is v[a] * v[b] / Σ for its pair {a, b}.
-Result ProductOverSum(const Triple& v, const std::array<std::array<int, 2>, 3>& pair) {
+Result ProductOverSum(const SideValues& v, const std::array<std::array<int, 2>, 3>& pair) {
     const double sum = PlainSum(v[0], v[1], v[2]);
     if (sum == 0) return ConversionError{Cause::ZeroSum};
     if (auto error = FirstInput(v, Cause::InputOutOfRange, IsNotFinite)) return *error;
     if (!std::isfinite(sum)) return ConversionError{Cause::TooLarge};
-    Triple out{};
+    SideValues out{};
     for (int k = 0; k < 3; ++k) {
         const double product = v[pair[k][0]] * v[pair[k][1]];
         if (!std::isfinite(product)) return ConversionError{Cause::TooLarge};
@@ -62,24 +60,26 @@ Result ProductOverSum(const Triple& v, const std::array<std::array<int, 2>, 3>& 
 constexpr std::array<int, 3> kFacing{1, 0, 2};                       // 1 over 2, 2 over 1, 3 over 3
 constexpr std::array<std::array<int, 2>, 3> kMeeting{{{0, 2}, {1, 2}, {0, 1}}};  // 1·3, 2·3, 1·2
 
-Result Convert(ElementType type, bool to_delta, const Triple& in) {
-    // Capacitors follow the dual rule: each direction takes the other direction's resistor form.
-    const bool pair_sum = (type == ElementType::Capacitor) != to_delta;
-    return pair_sum ? PairSumOver(in, kFacing) : ProductOverSum(in, kMeeting);
+/// A result's three values under the names of their side.
+template <class Side>
+std::variant<Side, ConversionError> Named(const Result& result) {
+    if (const auto* error = std::get_if<ConversionError>(&result)) return *error;
+    const auto& [first, second, third] = std::get<SideValues>(result);
+    return Side{first, second, third};
 }
 
 }  // namespace
 
+std::variant<SideValues, ConversionError> Convert(ElementType type, Direction direction, const SideValues& in) {
+    // Capacitors follow the dual rule: each direction takes the other direction's resistor form.
+    const bool pair_sum = (type == ElementType::Capacitor) != (direction == Direction::ToDelta);
+    return pair_sum ? PairSumOver(in, kFacing) : ProductOverSum(in, kMeeting);
+}
+
 std::variant<DeltaValues, ConversionError> CalculateDelta(ElementType type, const YValues& y) {
-    const Result r = Convert(type, true, {y.y1, y.y2, y.y3});
-    if (const auto* error = std::get_if<ConversionError>(&r)) return *error;
-    const auto& d = std::get<Triple>(r);
-    return DeltaValues{d[0], d[1], d[2]};
+    return Named<DeltaValues>(Convert(type, Direction::ToDelta, {y.y1, y.y2, y.y3}));
 }
 
 std::variant<YValues, ConversionError> CalculateY(ElementType type, const DeltaValues& d) {
-    const Result r = Convert(type, false, {d.d1, d.d2, d.d3});
-    if (const auto* error = std::get_if<ConversionError>(&r)) return *error;
-    const auto& y = std::get<Triple>(r);
-    return YValues{y[0], y[1], y[2]};
+    return Named<YValues>(Convert(type, Direction::ToY, {d.d1, d.d2, d.d3}));
 }

@@ -73,13 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             units.fill(std::string(UnitText(type)));
             Require(model.Type() == type);
         } else {
-            const bool to_delta = op == 2;
-            const auto& read = to_delta ? kYFields : kDeltaFields;
-            const auto& written = to_delta ? kDeltaFields : kYFields;
+            const Direction direction = op == 2 ? Direction::ToDelta : Direction::ToY;
+            const auto& read = direction == Direction::ToDelta ? kYFields : kDeltaFields;
+            const auto& written = direction == Direction::ToDelta ? kDeltaFields : kYFields;
             std::array<std::string, kFieldCount> before;
             for (std::size_t k = 0; k < kFieldCount; ++k) before[k] = model.Text(kFields[k]);
 
-            const Calculation calculation = to_delta ? model.PressCalculateDelta() : model.PressCalculateY();
+            const Calculation calculation =
+                direction == Direction::ToDelta ? model.PressCalculateDelta() : model.PressCalculateY();
+            Require(calculation.direction == direction && calculation.read_fields == read &&
+                    calculation.written_fields == written);
 
             for (std::size_t k = 0; k < 3; ++k) {
                 Require(model.Text(read[k]) == before[static_cast<std::size_t>(read[k])]);

@@ -1,11 +1,17 @@
 #include "failure_message.h"
 
-FailureText FailureMessage(const ConversionError& error, bool to_delta) {
+FailureText FailureMessage(const ConversionError& error, Direction direction) {
     // A field is named by its side and number ("Y 2", "Delta 3"); a side's values in a sentence
-    // by the lower-case side ("the delta values").
-    const QString field_side = to_delta ? QStringLiteral("Y") : QStringLiteral("Delta");
-    const QString inputs = to_delta ? QStringLiteral("Y") : QStringLiteral("delta");
-    const QString results = to_delta ? QStringLiteral("delta") : QStringLiteral("Y");
+    // by the side in lower case ("the delta values").
+    struct Sides {
+        QString field_side;  // of the fields read
+        QString inputs;      // the side read
+        QString results;     // the side written
+    };
+    const Sides sides = direction == Direction::ToDelta ? Sides{"Y", "Y", "delta"} : Sides{"Delta", "delta", "Y"};
+    const QString& inputs = sides.inputs;
+    const QString& results = sides.results;
+    const QString field_side = sides.field_side;
     const QString field = QStringLiteral("%1 %2").arg(field_side).arg(error.input);
     const QString kept = QStringLiteral("The %1 values keep their previous values.").arg(results);
     const QString cannot = QStringLiteral("so the %1 values cannot be calculated.").arg(results);

@@ -10,5 +10,5 @@ struct FailureText {
     QString advice;
 };
 
-/// The message for a failed "Calculate Delta" (to_delta) or "Calculate Y".
-[[nodiscard]] FailureText FailureMessage(const ConversionError& error, bool to_delta);
+/// The message for a calculation in the given direction that failed with the given error.
+[[nodiscard]] FailureText FailureMessage(const ConversionError& error, Direction direction);

@@ -9,17 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionFrame>
-#include <QStyleOptionGroupBox>
 
 #include <algorithm>
-#include <functional>
 #include <limits>
+#include <string_view>
 
-#include "failure_message.h"
 #include "schematics.h"
+#include "text_fit.h"
 #include "x11_window.h"
 
 namespace {
@@ -31,7 +27,7 @@ const QColor kCaptionColour(64, 0, 0);
 
 // The labels' face is asked for first; where it is missing, Liberation Sans stands in: it has
 // the proportions of the usual sans-serif dialog faces and comes with Debian. Whatever face
-// fontconfig finally gives, the sizes below are fitted to it.
+// fontconfig finally gives, the sizes are fitted to it.
 const QStringList kLabelFaces{"MS Sans Serif", "Liberation Sans"};
 const QStringList kBoxFaces{"Liberation Sans"};
 
@@ -39,10 +35,8 @@ const QStringList kBoxFaces{"Liberation Sans"};
 // any dpi. The labels' 8.25 pt is 11 px at 96 dpi; the window's own font is at most 10 px.
 constexpr int kLabelPixels = 11;
 constexpr int kBoxPixels = 10;
-constexpr int kSmallestPixels = 6;
 
-// The widest texts each font must show whole, besides the controls' own captions: a result
-// with five integer digits in a value box, and every unit text in a unit box.
+// The widest text a value box must show whole: a result with five integer digits.
 constexpr auto kWidestValue = "99999.999";
 
 QFont Font(const QStringList& faces, int pixels, bool bold) {
@@ -54,55 +48,13 @@ QFont Font(const QStringList& faces, int pixels, bool bold) {
     return font;
 }
 
-// Qt's line edit keeps 2 px between its contents rectangle and the text, and centres or aligns
-// a text only when its width plus one fits there; otherwise it scrolls.
-constexpr int kLineEditMargin = 2;
-
-bool FitsLineEdit(const QLineEdit& edit, const QFontMetrics& metrics, const QString& text) {
-    QStyleOptionFrame option;
-    option.initFrom(&edit);
-    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
-    const QRect contents = edit.style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
-                               .marginsRemoved(edit.textMargins());
-    return metrics.horizontalAdvance(text) + 1 <= contents.width() - 2 * kLineEditMargin &&
-           metrics.height() <= contents.height();
-}
-
-bool FitsButton(const QAbstractButton& button, const QFontMetrics& metrics, QStyle::SubElement element) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    const QRect contents = button.style()->subElementRect(element, &option, &button);
-    return metrics.horizontalAdvance(button.text()) <= contents.width() && metrics.height() <= contents.height();
-}
-
-bool FitsFrame(const QGroupBox& frame, const QFont& font) {
-    QGroupBox probe(frame.title());  // the caption rectangle follows the frame's font
-    probe.setFont(font);
-    probe.setGeometry(frame.geometry());
-    QStyleOptionGroupBox option;
-    option.initFrom(&probe);
-    option.text = probe.title();
-    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    const QRect label = probe.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &probe);
-    return probe.rect().contains(label) && QFontMetrics(font).horizontalAdvance(probe.title()) <= label.width();
-}
-
-/// The largest pixel size from `largest` down at which `fits` holds, else the smallest tried.
-QFont FittedFont(const QStringList& faces, int largest, bool bold, const std::function<bool(const QFont&)>& fits) {
-    for (int pixels = largest; pixels > kSmallestPixels; --pixels) {
-        QFont font = Font(faces, pixels, bold);
-        if (fits(font)) return font;
-    }
-    return Font(faces, kSmallestPixels, bold);
-}
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
-void SetNote(QLineEdit* edit, const QString& note) {
-    edit->setToolTip(note);
-    edit->setAccessibleDescription(note);
+void SetNote(QLineEdit* box, const QString& note) {
+    box->setToolTip(note);
+    box->setAccessibleDescription(note);
 }
 
 }  // namespace
@@ -129,7 +81,8 @@ const Form1::NetworkPanel Form1::kYPanel{"Frame2", "Y Network", 2520, 3, {"Label
 Form1::Form1() {
     setObjectName("Form1");
     setWindowTitle("Delta - Y Transformation");
-    // A plain top-level widget, not a dialog class: nothing here reacts to Enter or Escape.
+    // A dialog frame with a close box only. The widget is no QDialog, so Enter and Escape
+    // press nothing and close nothing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Px(4830), Px(3960));
@@ -141,7 +94,7 @@ Form1::Form1() {
     SetTabOrder();
     SetAccessibility();
     Connect();
-    Edit(Field::delta1_txt)->setFocus();
+    Box(Field::delta1_txt)->setFocus();
     KeepOutOfTaskBar(*this);
 }
 
@@ -159,15 +112,16 @@ QGroupBox* Form1::AddFrame(const char* name, const char* caption, QRect place) {
 }
 
 void Form1::AddBox(QWidget* parent, Field field, QRect place, Qt::Alignment alignment) {
-    auto* edit = new QLineEdit(QString::fromStdString(model_.Text(field)), parent);
-    edit->setObjectName(QString::fromUtf8(FieldName(field).data(), static_cast<qsizetype>(FieldName(field).size())));
-    edit->setGeometry(place);
-    edit->setAlignment(alignment | Qt::AlignVCenter);
+    auto* box = new QLineEdit(Text(model_.Text(field)), parent);
+    box->setObjectName(Text(FieldName(field)));
+    box->setGeometry(place);
+    box->setAlignment(alignment | Qt::AlignVCenter);
     // Of the 2 px that Qt keeps between the frame and the text, one goes to the text, so that a
-    // result with five integer digits fits a 49-pixel value box in the font sizes of the labels.
-    edit->setTextMargins(-1, 0, -1, 0);
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    fields_[static_cast<std::size_t>(field)] = {field, edit};
+    // result with five integer digits fits a 49-pixel value box at the labels' sizes.
+    box->setTextMargins(-1, 0, -1, 0);
+    // Qt would cut a typed or pasted text at 32767 characters; the model takes any length.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    boxes_[static_cast<std::size_t>(field)] = box;
 }
 
 void Form1::KeepDefaultTextColour(QWidget* widget) const {
@@ -212,6 +166,7 @@ void Form1::BuildControls() {
 
     Frame3 = AddFrame("Frame3", "Element Type", Twips(1800, 2760, 1695, 1092));
     options_ = new QButtonGroup(this);
+    // Each caption begins with four blanks, which set the word off from its button.
     const struct { QRadioButton*& button; const char* name; const char* caption; QRect place; ElementType type; } options[] = {
         {Option1, "Option1", "    Resistor", Twips(120, 240, 1332, 252), ElementType::Resistor},
         {Option2, "Option2", "    Inductor", Twips(120, 480, 1332, 252), ElementType::Inductor},
@@ -228,51 +183,49 @@ void Form1::BuildControls() {
 }
 
 void Form1::FitFonts() {
-    const QFont box_font = FittedFont(kBoxFaces, kBoxPixels, false, [this](const QFont& font) {
+    // Each box must show whole its current text and the widest it may be given: a five-digit
+    // result in a value box, every unit text in a unit box.
+    QStringList units;
+    for (auto type : {ElementType::Resistor, ElementType::Inductor, ElementType::Capacitor}) units << Text(UnitText(type));
+    const QFont box_font = LargestFitting(Font(kBoxFaces, kBoxPixels, false), kBoxPixels, [&](const QFont& font) {
         const QFontMetrics metrics(font);
-        for (auto [field, edit] : fields_) {
-            QStringList texts{edit->text()};
-            if (std::find(kUnitFields.begin(), kUnitFields.end(), field) != kUnitFields.end()) {
-                for (auto type : {ElementType::Resistor, ElementType::Inductor, ElementType::Capacitor})
-                    texts << QString::fromUtf8(UnitText(type).data(), static_cast<qsizetype>(UnitText(type).size()));
-            } else {
-                texts << kWidestValue;
-            }
+        for (Field field : kFields) {
+            const bool unit = std::find(kUnitFields.begin(), kUnitFields.end(), field) != kUnitFields.end();
+            QStringList texts = unit ? units : QStringList{kWidestValue};
+            texts << Box(field)->text();
             for (const QString& text : texts) {
-                if (!FitsLineEdit(*edit, metrics, text)) return false;
+                if (!ShowsWhole(*Box(field), metrics, text)) return false;
             }
         }
-        return FitsButton(*Delta, metrics, QStyle::SE_PushButtonContents) &&
-               FitsButton(*Y, metrics, QStyle::SE_PushButtonContents);
+        return CaptionFits(*Delta, metrics, QStyle::SE_PushButtonContents) &&
+               CaptionFits(*Y, metrics, QStyle::SE_PushButtonContents);
     });
-    const QFont label_font = FittedFont(kLabelFaces, kLabelPixels, true, [this](const QFont& font) {
+    const QFont label_font = LargestFitting(Font(kLabelFaces, kLabelPixels, true), kLabelPixels, [this](const QFont& font) {
         const QFontMetrics metrics(font);
         for (const QRadioButton* option : {Option1, Option2, Option3}) {
-            if (!FitsButton(*option, metrics, QStyle::SE_RadioButtonContents)) return false;
+            if (!CaptionFits(*option, metrics, QStyle::SE_RadioButtonContents)) return false;
         }
         for (const QLabel* label : labels_) {
             if (metrics.horizontalAdvance(label->text()) > label->width() || metrics.height() > label->height())
                 return false;
         }
-        return FitsFrame(*Frame1, font) && FitsFrame(*Frame2, font) && FitsFrame(*Frame3, font);
+        return CaptionFits(*Frame1, font) && CaptionFits(*Frame2, font) && CaptionFits(*Frame3, font);
     });
     // Labels and option buttons take their frame's font; boxes and buttons have the window's.
     setFont(box_font);
     for (QGroupBox* frame : {Frame1, Frame2, Frame3}) frame->setFont(label_font);
-    for (auto [field, edit] : fields_) edit->setFont(box_font);
+    for (QLineEdit* box : boxes_) box->setFont(box_font);
     Delta->setFont(box_font);
     Y->setFont(box_font);
 }
 
 void Form1::SetTabOrder() {
-    const QWidget* order[] = {
-        Edit(Field::delta1_txt), Edit(Field::Y1_txt), Delta, Y, Option1, Option2, Option3,
-        Edit(Field::Text1), Edit(Field::Text2), Edit(Field::Text3), Edit(Field::Text4), Edit(Field::Text5),
-        Edit(Field::Text6), Edit(Field::delta2_txt), Edit(Field::delta3_txt), Edit(Field::Y2_txt), Edit(Field::Y3_txt),
+    QWidget* const order[] = {
+        Box(Field::delta1_txt), Box(Field::Y1_txt), Delta, Y, Option1, Option2, Option3,
+        Box(Field::Text1), Box(Field::Text2), Box(Field::Text3), Box(Field::Text4), Box(Field::Text5),
+        Box(Field::Text6), Box(Field::delta2_txt), Box(Field::delta3_txt), Box(Field::Y2_txt), Box(Field::Y3_txt),
     };
-    for (std::size_t k = 0; k + 1 < std::size(order); ++k) {
-        setTabOrder(const_cast<QWidget*>(order[k]), const_cast<QWidget*>(order[k + 1]));
-    }
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k) setTabOrder(order[k], order[k + 1]);
 }
 
 void Form1::SetAccessibility() {
@@ -290,7 +243,7 @@ void Form1::SetAccessibility() {
         {Field::Text5, "Y arm 2 unit"},
         {Field::Text6, "Y arm 3 unit"},
     };
-    for (const auto& [field, name] : names) Edit(field)->setAccessibleName(name);
+    for (const auto& [field, name] : names) Box(field)->setAccessibleName(name);
 
     // Screen readers get the words, not the captions' leading blanks.
     Option1->setAccessibleName("Resistor");
@@ -308,56 +261,50 @@ void Form1::SetAccessibility() {
 }
 
 void Form1::Connect() {
+    for (Field field : kFields) {
+        QLineEdit* box = Box(field);
+        connect(box, &QLineEdit::textEdited, this, [this, field, box](const QString& text) {
+            model_.SetText(field, text.toStdString());
+            // A note tells what a calculation read or wrote; the edited text is neither.
+            SetNote(box, {});
+        });
+    }
     connect(options_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) Run([this, id] { model_.SelectElementType(static_cast<ElementType>(id)); });
+        if (checked) ShowTexts(model_.SelectElementType(static_cast<ElementType>(id)));
     });
-    connect(Delta, &QPushButton::clicked, this,
-            [this] { Calculate(&CalculatorModel::PressCalculateDelta, kYFields, kDeltaFields); });
-    connect(Y, &QPushButton::clicked, this,
-            [this] { Calculate(&CalculatorModel::PressCalculateY, kDeltaFields, kYFields); });
-    // A note describes the text a calculation saw or wrote; once the user edits it, it is gone.
-    for (auto [field, edit] : fields_) {
-        connect(edit, &QLineEdit::textEdited, this, [edit] { SetNote(edit, {}); });
+    connect(Delta, &QPushButton::clicked, this, [this] { Show(model_.PressCalculateDelta()); });
+    connect(Y, &QPushButton::clicked, this, [this] { Show(model_.PressCalculateY()); });
+}
+
+template <std::size_t N>
+void Form1::ShowTexts(const std::array<Field, N>& fields) {
+    for (Field field : fields) {
+        Box(field)->setText(Text(model_.Text(field)));
+        Box(field)->setCursorPosition(0);  // a text too long for its box shows its start
     }
 }
 
-QLineEdit* Form1::Edit(Field field) const { return fields_[static_cast<std::size_t>(field)].second; }
-
-void Form1::Run(const std::function<void()>& command) {
-    for (auto [field, edit] : fields_) model_.SetText(field, edit->text().toStdString());
-    command();
-    for (auto [field, edit] : fields_) {
-        const QString text = QString::fromStdString(model_.Text(field));
-        // Boxes the command left alone keep their cursor and undo history.
-        if (edit->text() == text) continue;
-        edit->setText(text);
-        edit->setCursorPosition(0);  // a text too long for its box shows its start
-    }
-}
-
-void Form1::Calculate(Calculation (CalculatorModel::*press)(), const std::array<Field, 3>& read,
-                      const std::array<Field, 3>& written) {
-    Calculation calculation;
-    Run([&] { calculation = (model_.*press)(); });
-
+void Form1::Show(const Calculation& calculation) {
     for (std::size_t k = 0; k < 3; ++k) {
-        QLineEdit* edit = Edit(read[k]);
-        edit->setCursorPosition(0);
-        SetNote(edit, QStringLiteral("Read as %1 by the last calculation.").arg(Shortest(calculation.read[k])));
+        QLineEdit* box = Box(calculation.read_fields[k]);
+        box->setCursorPosition(0);
+        SetNote(box, QStringLiteral("Read as %1 by the last calculation.").arg(Shortest(calculation.read[k])));
     }
-    if (const auto* values = std::get_if<SideValues>(&calculation.result)) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            QLineEdit* edit = Edit(written[k]);
-            QString note = QStringLiteral("Calculated as %1 by the last calculation.").arg(Shortest((*values)[k]));
-            // A result too wide for its box is shown by its start; the note gives it whole.
-            if (!FitsLineEdit(*edit, edit->fontMetrics(), edit->text())) note = edit->text() + "\n" + note;
-            SetNote(edit, note);
-        }
+    const auto* values = std::get_if<SideValues>(&calculation.result);
+    if (values == nullptr) {
+        // The boxes it was to write keep older texts, which this calculation did not make.
+        for (Field field : calculation.written_fields) SetNote(Box(field), {});
+        ShowFailure(FailureMessage(std::get<ConversionError>(calculation.result), calculation.direction));
         return;
     }
-    // The boxes that were to be written keep older texts, which this calculation did not make.
-    for (Field field : written) SetNote(Edit(field), {});
-    ShowFailure(FailureMessage(std::get<ConversionError>(calculation.result), written == kDeltaFields));
+    ShowTexts(calculation.written_fields);
+    for (std::size_t k = 0; k < 3; ++k) {
+        QLineEdit* box = Box(calculation.written_fields[k]);
+        QString note = QStringLiteral("Calculated as %1 by the last calculation.").arg(Shortest((*values)[k]));
+        // A result too wide for its box is shown by its start; the note gives it whole.
+        if (!ShowsWhole(*box, box->fontMetrics(), box->text())) note = box->text() + '\n' + note;
+        SetNote(box, note);
+    }
 }
 
 void Form1::ShowFailure(const FailureText& message) {

@@ -1,10 +1,18 @@
 #pragma once
 
+// The calculator's one window. Data flows one way through it:
+//
+//   typing in a box  ->  CalculatorModel::SetText        (the model holds every text)
+//   a click          ->  one model command: PressCalculateDelta, PressCalculateY or
+//                        SelectElementType, which reads and writes the model's texts
+//   its report       ->  Show(): just the boxes the command wrote take the model's new texts,
+//                        with notes on what was read and calculated, or the failure message
+//
+// The window never computes anything, and the model knows nothing of widgets.
+
 #include <QWidget>
 
 #include <array>
-#include <functional>
-#include <utility>
 
 #include "calculator_model.h"
 #include "failure_message.h"
@@ -18,7 +26,7 @@ class QPushButton;
 class QRadioButton;
 
 /// The calculator's one window: the delta and Y panels, the element type group and the two
-/// schematic places, bound to a CalculatorModel that it owns.
+/// schematic pictures, bound to a CalculatorModel that it owns.
 class Form1 : public QWidget {
 public:
     /// The window in its initial state, not yet shown.
@@ -40,22 +48,23 @@ private:
     void SetAccessibility();
     void Connect();
 
-    /// Hands the model the boxes' texts, runs one command, and shows what it wrote.
-    void Run(const std::function<void()>& command);
-    /// Runs a calculate command and tells the user what it read, computed, or why it failed.
-    void Calculate(Calculation (CalculatorModel::*press)(), const std::array<Field, 3>& read,
-                   const std::array<Field, 3>& written);
+    /// Shows the model's texts in the given boxes, each from its start.
+    template <std::size_t N>
+    void ShowTexts(const std::array<Field, N>& fields);
+    /// Shows what a calculate command wrote, with notes on every box it read or wrote, or why
+    /// it failed.
+    void Show(const Calculation& calculation);
     /// Shows the failure message box, made once and reused.
     void ShowFailure(const FailureText& message);
-    QLineEdit* Edit(Field field) const;
+    QLineEdit* Box(Field field) const { return boxes_[static_cast<std::size_t>(field)]; }
 
     CalculatorModel model_;
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;
-    std::array<QLabel*, 6> labels_{};  // Label1 … Label6
-    std::array<std::pair<Field, QLineEdit*>, kFieldCount> fields_{};
+    std::array<QLabel*, 6> labels_{};              // Label1 … Label6
+    std::array<QLineEdit*, kFieldCount> boxes_{};  // one per Field, in its order
     QPushButton* Delta = nullptr;
     QPushButton* Y = nullptr;
     QRadioButton* Option1 = nullptr;

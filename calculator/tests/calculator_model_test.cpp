@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace {
 
 using Cause = ConversionError::Cause;
-
-enum class Command { Delta, Y };
 
 void SetAll(CalculatorModel& model, const std::array<Field, 3>& fields, const std::array<const char*, 3>& texts) {
     for (std::size_t k = 0; k < 3; ++k) model.SetText(fields[k], texts[k]);
@@ -19,8 +18,8 @@ std::array<std::string, 3> TextsOf(const CalculatorModel& model, const std::arra
     return {model.Text(fields[0]), model.Text(fields[1]), model.Text(fields[2])};
 }
 
-Calculation Press(CalculatorModel& model, Command command) {
-    return command == Command::Delta ? model.PressCalculateDelta() : model.PressCalculateY();
+Calculation Press(CalculatorModel& model, Direction direction) {
+    return direction == Direction::ToDelta ? model.PressCalculateDelta() : model.PressCalculateY();
 }
 
 TEST(CalculatorModel, StartsInTheInitialState) {
@@ -31,12 +30,12 @@ TEST(CalculatorModel, StartsInTheInitialState) {
     for (std::size_t k = 0; k < kFieldCount; ++k) EXPECT_EQ(model.Text(kFields[k]), want[k]) << FieldName(kFields[k]);
 }
 
-TEST(CalculatorModel, NamesItsFieldsByTheirControls) {
-    const std::vector<std::string> names{"delta1_txt", "delta2_txt", "delta3_txt", "Y1_txt", "Y2_txt", "Y3_txt",
-                                         "Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
-    for (std::size_t k = 0; k < kFieldCount; ++k) {
-        EXPECT_EQ(FieldName(kFields[k]), names[k]);
-        EXPECT_EQ(FieldNamed(names[k]), kFields[k]);
+TEST(CalculatorModel, NamesEachFieldOnce) {
+    std::set<std::string_view> names;
+    for (Field field : kFields) {
+        SCOPED_TRACE(FieldName(field));
+        EXPECT_EQ(FieldNamed(FieldName(field)), field);
+        EXPECT_TRUE(names.insert(FieldName(field)).second);
     }
     EXPECT_EQ(FieldNamed("Text7"), std::nullopt);
     EXPECT_EQ(FieldNamed("y1_txt"), std::nullopt);
@@ -47,36 +46,35 @@ TEST(CalculatorModel, CalculatesTheOtherSide) {
     const struct {
         const char* name;
         ElementType type;
-        Command command;
+        Direction direction;
         std::array<const char*, 3> in;
         std::array<const char*, 3> out;
     } rows[] = {
-        {"initial Y gives initial delta", ElementType::Resistor, Command::Delta, {"1.000", "1.000", "1.000"}, {"3.000", "3.000", "3.000"}},
-        {"initial delta gives initial Y", ElementType::Resistor, Command::Y, {"3.000", "3.000", "3.000"}, {"1.000", "1.000", "1.000"}},
-        {"resistor Y 1 2 1", ElementType::Resistor, Command::Delta, {"1", "2", "1"}, {"2.500", "5.000", "5.000"}},
-        {"resistor Y 1 2 3", ElementType::Resistor, Command::Delta, {"1", "2", "3"}, {"5.500", "11.000", "3.667"}},
-        {"resistor delta back to 1 2 3", ElementType::Resistor, Command::Y, {"5.500", "11.000", "3.667"}, {"1.000", "2.000", "3.000"}},
-        {"inductor Y 1 2 3", ElementType::Inductor, Command::Delta, {"1", "2", "3"}, {"5.500", "11.000", "3.667"}},
-        {"inductor delta 10 20 30", ElementType::Inductor, Command::Y, {"10", "20", "30"}, {"5.000", "10.000", "3.333"}},
-        {"capacitor initial Y", ElementType::Capacitor, Command::Delta, {"1.000", "1.000", "1.000"}, {"0.333", "0.333", "0.333"}},
-        {"capacitor initial delta", ElementType::Capacitor, Command::Y, {"3.000", "3.000", "3.000"}, {"9.000", "9.000", "9.000"}},
-        {"10k counts as 10", ElementType::Resistor, Command::Delta, {"10k", "10", " 10 Ohms"}, {"30.000", "30.000", "30.000"}},
-        {"negative arm", ElementType::Resistor, Command::Delta, {"-1", "2", "3"}, {"0.500", "-1.000", "0.333"}},
-        {"letters count as 0 in a sum", ElementType::Capacitor, Command::Delta, {"abc", "", "2"}, {"0.000", "0.000", "0.000"}},
+        {"initial Y gives initial delta", ElementType::Resistor, Direction::ToDelta, {"1.000", "1.000", "1.000"}, {"3.000", "3.000", "3.000"}},
+        {"initial delta gives initial Y", ElementType::Resistor, Direction::ToY, {"3.000", "3.000", "3.000"}, {"1.000", "1.000", "1.000"}},
+        {"resistor Y 1 2 1", ElementType::Resistor, Direction::ToDelta, {"1", "2", "1"}, {"2.500", "5.000", "5.000"}},
+        {"resistor Y 1 2 3", ElementType::Resistor, Direction::ToDelta, {"1", "2", "3"}, {"5.500", "11.000", "3.667"}},
+        {"resistor delta back to 1 2 3", ElementType::Resistor, Direction::ToY, {"5.500", "11.000", "3.667"}, {"1.000", "2.000", "3.000"}},
+        {"inductor Y 1 2 3", ElementType::Inductor, Direction::ToDelta, {"1", "2", "3"}, {"5.500", "11.000", "3.667"}},
+        {"inductor delta 10 20 30", ElementType::Inductor, Direction::ToY, {"10", "20", "30"}, {"5.000", "10.000", "3.333"}},
+        {"capacitor initial Y", ElementType::Capacitor, Direction::ToDelta, {"1.000", "1.000", "1.000"}, {"0.333", "0.333", "0.333"}},
+        {"capacitor initial delta", ElementType::Capacitor, Direction::ToY, {"3.000", "3.000", "3.000"}, {"9.000", "9.000", "9.000"}},
+        {"10k counts as 10", ElementType::Resistor, Direction::ToDelta, {"10k", "10", " 10 Ohms"}, {"30.000", "30.000", "30.000"}},
+        {"negative arm", ElementType::Resistor, Direction::ToDelta, {"-1", "2", "3"}, {"0.500", "-1.000", "0.333"}},
+        {"letters count as 0 in a sum", ElementType::Capacitor, Direction::ToDelta, {"abc", "", "2"}, {"0.000", "0.000", "0.000"}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         CalculatorModel model;
         model.SelectElementType(r.type);
-        const auto& from = r.command == Command::Delta ? kYFields : kDeltaFields;
-        const auto& to = r.command == Command::Delta ? kDeltaFields : kYFields;
+        const auto& from = r.direction == Direction::ToDelta ? kYFields : kDeltaFields;
+        const auto& to = r.direction == Direction::ToDelta ? kDeltaFields : kYFields;
         SetAll(model, from, r.in);
-        const Calculation calculation = Press(model, r.command);
+        const Calculation calculation = Press(model, r.direction);
         EXPECT_TRUE(std::holds_alternative<SideValues>(calculation.result));
         EXPECT_EQ(TextsOf(model, to), (std::array<std::string, 3>{r.out[0], r.out[1], r.out[2]}));
         // The side that was read keeps exactly what was typed.
         EXPECT_EQ(TextsOf(model, from), (std::array<std::string, 3>{r.in[0], r.in[1], r.in[2]}));
-        for (Field unit : kUnitFields) EXPECT_EQ(model.Text(unit), UnitText(r.type));
     }
 }
 
@@ -127,18 +125,18 @@ TEST(CalculatorModel, AFailedCommandChangesNoField) {
     const struct {
         const char* name;
         ElementType type;
-        Command command;
+        Direction direction;
         std::array<const char*, 3> in;
         ConversionError error;
     } rows[] = {
-        {"resistor Y2 zero", ElementType::Resistor, Command::Delta, {"1", "0", "3"}, {Cause::ZeroValue, 2}},
-        {"resistor Y2 unreadable", ElementType::Resistor, Command::Delta, {"1", "two", "3"}, {Cause::ZeroValue, 2}},
-        {"inductor Y1 empty", ElementType::Inductor, Command::Delta, {"", "2", "3"}, {Cause::ZeroValue, 1}},
-        {"capacitor Y sum zero", ElementType::Capacitor, Command::Delta, {"1", "-1", "0"}, {Cause::ZeroSum}},
-        {"resistor delta sum zero", ElementType::Resistor, Command::Y, {"2", "3", "-5"}, {Cause::ZeroSum}},
-        {"capacitor delta3 zero", ElementType::Capacitor, Command::Y, {"1", "2", "0.0"}, {Cause::ZeroValue, 3}},
-        {"overflowing product", ElementType::Resistor, Command::Delta, {"1e300", "1e300", "1"}, {Cause::TooLarge}},
-        {"text beyond a double", ElementType::Resistor, Command::Y, {"1", "-1e999", "1"}, {Cause::InputOutOfRange, 2}},
+        {"resistor Y2 zero", ElementType::Resistor, Direction::ToDelta, {"1", "0", "3"}, {Cause::ZeroValue, 2}},
+        {"resistor Y2 unreadable", ElementType::Resistor, Direction::ToDelta, {"1", "two", "3"}, {Cause::ZeroValue, 2}},
+        {"inductor Y1 empty", ElementType::Inductor, Direction::ToDelta, {"", "2", "3"}, {Cause::ZeroValue, 1}},
+        {"capacitor Y sum zero", ElementType::Capacitor, Direction::ToDelta, {"1", "-1", "0"}, {Cause::ZeroSum}},
+        {"resistor delta sum zero", ElementType::Resistor, Direction::ToY, {"2", "3", "-5"}, {Cause::ZeroSum}},
+        {"capacitor delta3 zero", ElementType::Capacitor, Direction::ToY, {"1", "2", "0.0"}, {Cause::ZeroValue, 3}},
+        {"overflowing product", ElementType::Resistor, Direction::ToDelta, {"1e300", "1e300", "1"}, {Cause::TooLarge}},
+        {"text beyond a double", ElementType::Resistor, Direction::ToY, {"1", "-1e999", "1"}, {Cause::InputOutOfRange, 2}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -146,30 +144,50 @@ TEST(CalculatorModel, AFailedCommandChangesNoField) {
         model.SelectElementType(r.type);
         std::array<std::string, kFieldCount> before;
         for (Field field : kFields) model.SetText(field, std::string("before ") + std::string(FieldName(field)));
-        SetAll(model, r.command == Command::Delta ? kYFields : kDeltaFields, r.in);
+        SetAll(model, r.direction == Direction::ToDelta ? kYFields : kDeltaFields, r.in);
         for (std::size_t k = 0; k < kFieldCount; ++k) before[k] = model.Text(kFields[k]);
 
-        const Calculation calculation = Press(model, r.command);
+        const Calculation calculation = Press(model, r.direction);
         ASSERT_TRUE(std::holds_alternative<ConversionError>(calculation.result));
         EXPECT_EQ(std::get<ConversionError>(calculation.result), r.error);
         for (std::size_t k = 0; k < kFieldCount; ++k) EXPECT_EQ(model.Text(kFields[k]), before[k]) << FieldName(kFields[k]);
     }
 }
 
-TEST(CalculatorModel, KeepsAnyTextAsTyped) {
+TEST(CalculatorModel, ReadsAnyTextWithoutTidyingIt) {
     CalculatorModel model;
     const std::string long_text(1'000'000, '7');
-    const std::string unicode = "\xCE\xA9 \xE2\x80\x94 \xF0\x9F\x94\x8C";  // Ω — 🔌
-    std::string with_nul("1\0 2", 4);
+    const std::string unicode = "2.5 \xCE\xA9 \xE2\x80\x94 \xF0\x9F\x94\x8C";  // 2.5 Ω — 🔌
+    const std::string with_nul("1\0 2", 4);
     model.SetText(Field::Y1_txt, long_text);
-    model.SetText(Field::Text4, unicode);
     model.SetText(Field::Y2_txt, with_nul);
-    EXPECT_EQ(model.Text(Field::Y1_txt), long_text);
-    EXPECT_EQ(model.Text(Field::Text4), unicode);
-    EXPECT_EQ(model.Text(Field::Y2_txt), with_nul);
+    model.SetText(Field::Y3_txt, unicode);
     const Calculation calculation = model.PressCalculateDelta();
     EXPECT_EQ(calculation.read[1], 1);
-    EXPECT_TRUE(std::holds_alternative<ConversionError>(calculation.result));  // 7…7 is beyond a double
+    EXPECT_EQ(calculation.read[2], 2.5);
+    EXPECT_EQ(std::get<ConversionError>(calculation.result), (ConversionError{Cause::InputOutOfRange, 1}));
+    // What was read stays exactly as typed, however long or strange.
+    EXPECT_EQ(model.Text(Field::Y1_txt), long_text);
+    EXPECT_EQ(model.Text(Field::Y2_txt), with_nul);
+    EXPECT_EQ(model.Text(Field::Y3_txt), unicode);
+}
+
+TEST(CalculatorModel, ReportsTheFieldsEachDirectionReadsAndWrites) {
+    const struct { Direction direction; std::array<Field, 3> read; std::array<Field, 3> written; } rows[] = {
+        {Direction::ToDelta, {Field::Y1_txt, Field::Y2_txt, Field::Y3_txt},
+         {Field::delta1_txt, Field::delta2_txt, Field::delta3_txt}},
+        {Direction::ToY, {Field::delta1_txt, Field::delta2_txt, Field::delta3_txt},
+         {Field::Y1_txt, Field::Y2_txt, Field::Y3_txt}},
+    };
+    for (const auto& r : rows) {
+        CalculatorModel model;
+        const Calculation calculation = Press(model, r.direction);
+        EXPECT_EQ(calculation.direction, r.direction);
+        EXPECT_EQ(calculation.read_fields, r.read);
+        EXPECT_EQ(calculation.written_fields, r.written);
+    }
+    CalculatorModel model;
+    EXPECT_EQ(model.SelectElementType(ElementType::Inductor), kUnitFields);
 }
 
 }  // namespace

@@ -128,24 +128,21 @@ TEST(Conversion, DirectionsAreInverses) {
 struct FailureRow {
     std::string name;
     ElementType type;
-    bool to_delta;
+    Direction direction;
     double in[3];
     ConversionError error;
 };
+
+// ctest and failure reports name a row by its name, not by its bytes.
+void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
 
 class ConversionFailure : public testing::TestWithParam<FailureRow> {};
 
 TEST_P(ConversionFailure, YieldsTheCauseAndNoValues) {
     const FailureRow& r = GetParam();
-    if (r.to_delta) {
-        const auto result = CalculateDelta(r.type, {r.in[0], r.in[1], r.in[2]});
-        ASSERT_TRUE(std::holds_alternative<ConversionError>(result));
-        EXPECT_EQ(std::get<ConversionError>(result), r.error);
-    } else {
-        const auto result = CalculateY(r.type, {r.in[0], r.in[1], r.in[2]});
-        ASSERT_TRUE(std::holds_alternative<ConversionError>(result));
-        EXPECT_EQ(std::get<ConversionError>(result), r.error);
-    }
+    const auto result = Convert(r.type, r.direction, {r.in[0], r.in[1], r.in[2]});
+    ASSERT_TRUE(std::holds_alternative<ConversionError>(result));
+    EXPECT_EQ(std::get<ConversionError>(result), r.error);
 }
 
 constexpr ConversionError Zero(int input) { return {Cause::ZeroValue, input}; }
@@ -157,48 +154,50 @@ constexpr ConversionError kNearZeroSum{Cause::NearZeroSum};
 constexpr auto R = ElementType::Resistor;
 constexpr auto L = ElementType::Inductor;
 constexpr auto C = ElementType::Capacitor;
+constexpr auto ToDelta = Direction::ToDelta;
+constexpr auto ToY = Direction::ToY;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ConversionFailure,
+    Failures, ConversionFailure,
     testing::Values(
         // Zero divisors: the lowest-numbered zero is named.
-        FailureRow{"ResistorDeltaY2Zero", R, true, {1, 0, 3}, Zero(2)},
-        FailureRow{"ResistorDeltaY1Zero", R, true, {0, 2, 3}, Zero(1)},
-        FailureRow{"ResistorDeltaY3Zero", R, true, {1, 2, 0}, Zero(3)},
-        FailureRow{"ResistorDeltaNegativeZero", R, true, {1, -0.0, 3}, Zero(2)},
-        FailureRow{"ResistorDeltaAllZero", R, true, {0, 0, 0}, Zero(1)},
-        FailureRow{"ResistorDeltaY2AndY3Zero", R, true, {1, 0, 0}, Zero(2)},
-        FailureRow{"ResistorDeltaZeroBeforeOverflow", R, true, {1e300, 0, 1e300}, Zero(2)},
-        FailureRow{"InductorDeltaY1Zero", L, true, {0, 2, 3}, Zero(1)},
-        FailureRow{"CapacitorYD2Zero", C, false, {1, 0, 3}, Zero(2)},
-        FailureRow{"CapacitorYD1Zero", C, false, {0, 2, 3}, Zero(1)},
-        FailureRow{"CapacitorYD3Zero", C, false, {1, 2, 0}, Zero(3)},
-        FailureRow{"CapacitorYD1AndD2Zero", C, false, {0, 0, 3}, Zero(1)},
+        FailureRow{"ResistorDeltaY2Zero", R, ToDelta, {1, 0, 3}, Zero(2)},
+        FailureRow{"ResistorDeltaY1Zero", R, ToDelta, {0, 2, 3}, Zero(1)},
+        FailureRow{"ResistorDeltaY3Zero", R, ToDelta, {1, 2, 0}, Zero(3)},
+        FailureRow{"ResistorDeltaNegativeZero", R, ToDelta, {1, -0.0, 3}, Zero(2)},
+        FailureRow{"ResistorDeltaAllZero", R, ToDelta, {0, 0, 0}, Zero(1)},
+        FailureRow{"ResistorDeltaY2AndY3Zero", R, ToDelta, {1, 0, 0}, Zero(2)},
+        FailureRow{"ResistorDeltaZeroBeforeOverflow", R, ToDelta, {1e300, 0, 1e300}, Zero(2)},
+        FailureRow{"InductorDeltaY1Zero", L, ToDelta, {0, 2, 3}, Zero(1)},
+        FailureRow{"CapacitorYD2Zero", C, ToY, {1, 0, 3}, Zero(2)},
+        FailureRow{"CapacitorYD1Zero", C, ToY, {0, 2, 3}, Zero(1)},
+        FailureRow{"CapacitorYD3Zero", C, ToY, {1, 2, 0}, Zero(3)},
+        FailureRow{"CapacitorYD1AndD2Zero", C, ToY, {0, 0, 3}, Zero(1)},
         // Sums of zero, 0/0 included.
-        FailureRow{"CapacitorDeltaSumZero", C, true, {1, -1, 0}, kZeroSum},
-        FailureRow{"CapacitorDeltaAllZero", C, true, {0, 0, 0}, kZeroSum},
-        FailureRow{"ResistorYSumZero", R, false, {2, 3, -5}, kZeroSum},
-        FailureRow{"InductorYAllZero", L, false, {0, 0, 0}, kZeroSum},
+        FailureRow{"CapacitorDeltaSumZero", C, ToDelta, {1, -1, 0}, kZeroSum},
+        FailureRow{"CapacitorDeltaAllZero", C, ToDelta, {0, 0, 0}, kZeroSum},
+        FailureRow{"ResistorYSumZero", R, ToY, {2, 3, -5}, kZeroSum},
+        FailureRow{"InductorYAllZero", L, ToY, {0, 0, 0}, kZeroSum},
         // A product or sum overflows on the way, even where the true result would be finite.
-        FailureRow{"ResistorDeltaProductOverflows", R, true, {1e300, 1e300, 1}, kTooLarge},
-        FailureRow{"ResistorDeltaProductsCancelToNaN", R, true, {1e300, 1e300, -1e300}, kTooLarge},
-        FailureRow{"CapacitorDeltaSumOverflowsOnTheWay", C, true, {1.5e308, 1.5e308, -1.5e308}, kTooLarge},
-        FailureRow{"CapacitorDeltaProductOverflows", C, true, {1e200, 1e200, 1}, kTooLarge},
-        FailureRow{"ResistorYProductOverflows", R, false, {1e200, 1, 1e200}, kTooLarge},
-        FailureRow{"CapacitorYPairSumOverflows", C, false, {1e160, 1e160, 1}, kTooLarge},
+        FailureRow{"ResistorDeltaProductOverflows", R, ToDelta, {1e300, 1e300, 1}, kTooLarge},
+        FailureRow{"ResistorDeltaProductsCancelToNaN", R, ToDelta, {1e300, 1e300, -1e300}, kTooLarge},
+        FailureRow{"CapacitorDeltaSumOverflowsOnTheWay", C, ToDelta, {1.5e308, 1.5e308, -1.5e308}, kTooLarge},
+        FailureRow{"CapacitorDeltaProductOverflows", C, ToDelta, {1e200, 1e200, 1}, kTooLarge},
+        FailureRow{"ResistorYProductOverflows", R, ToY, {1e200, 1, 1e200}, kTooLarge},
+        FailureRow{"CapacitorYPairSumOverflows", C, ToY, {1e160, 1e160, 1}, kTooLarge},
         // A quotient overflows: its divisor is too close to zero.
-        FailureRow{"ResistorDeltaY1NearZero", R, true, {1e-300, 1e5, 1e5}, NearZero(1)},
-        FailureRow{"ResistorDeltaY3NearZero", R, true, {1e5, 1e5, 1e-300}, NearZero(3)},
-        FailureRow{"ResistorDeltaY1AndY2NearZero", R, true, {1e-300, 1e-300, 1e308}, NearZero(1)},
-        FailureRow{"CapacitorYD2NearZero", C, false, {1e5, 5e-324, 1e5}, NearZero(2)},
-        FailureRow{"CapacitorDeltaSumNearZero", C, true, {1e154, -1e154, 1e-200}, kNearZeroSum},
-        FailureRow{"ResistorYSumNearZero", R, false, {1e100, -1e100, 1e-250}, kNearZeroSum},
+        FailureRow{"ResistorDeltaY1NearZero", R, ToDelta, {1e-300, 1e5, 1e5}, NearZero(1)},
+        FailureRow{"ResistorDeltaY3NearZero", R, ToDelta, {1e5, 1e5, 1e-300}, NearZero(3)},
+        FailureRow{"ResistorDeltaY1AndY2NearZero", R, ToDelta, {1e-300, 1e-300, 1e308}, NearZero(1)},
+        FailureRow{"CapacitorYD2NearZero", C, ToY, {1e5, 5e-324, 1e5}, NearZero(2)},
+        FailureRow{"CapacitorDeltaSumNearZero", C, ToDelta, {1e154, -1e154, 1e-200}, kNearZeroSum},
+        FailureRow{"ResistorYSumNearZero", R, ToY, {1e100, -1e100, 1e-250}, kNearZeroSum},
         // Inputs that are not finite: the lowest-numbered is named.
-        FailureRow{"ResistorDeltaInfinity", R, true, {kInf, 1, 1}, Beyond(1)},
-        FailureRow{"ResistorDeltaNegativeInfinity", R, true, {1, 1, -kInf}, Beyond(3)},
-        FailureRow{"ResistorYNaN", R, false, {1, kNaN, 1}, Beyond(2)},
-        FailureRow{"CapacitorDeltaInfinities", C, true, {kInf, -kInf, 1}, Beyond(1)},
-        FailureRow{"CapacitorYInfinityAfterFinite", C, false, {1, 2, kInf}, Beyond(3)}),
+        FailureRow{"ResistorDeltaInfinity", R, ToDelta, {kInf, 1, 1}, Beyond(1)},
+        FailureRow{"ResistorDeltaNegativeInfinity", R, ToDelta, {1, 1, -kInf}, Beyond(3)},
+        FailureRow{"ResistorYNaN", R, ToY, {1, kNaN, 1}, Beyond(2)},
+        FailureRow{"CapacitorDeltaInfinities", C, ToDelta, {kInf, -kInf, 1}, Beyond(1)},
+        FailureRow{"CapacitorYInfinityAfterFinite", C, ToY, {1, 2, kInf}, Beyond(3)}),
     [](const testing::TestParamInfo<FailureRow>& info) { return info.param.name; });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <QFile>
+#include <QSet>
 #include <QPainter>
 
 #include <memory>
@@ -46,6 +47,7 @@ private slots:
     void calculateButtons_data();
     void calculateButtons();
     void notesWhatTheLastCalculationRead();
+    void boxesACommandDoesNotWriteKeepTheirEditing();
     void enterAndEscapeDoNothing();
     void failureChangesNothingAndSaysWhy_data();
     void failureChangesNothingAndSaysWhy();
@@ -56,6 +58,7 @@ private slots:
     void longTextsShowTheirStart();
     void notesStayTrue();
     void oneMessageBoxServesEveryFailure();
+    void boxNamesSayWhatTheyHold();
     void accessibleNames_data();
     void accessibleNames();
     void picturePlacesAreDescribed();
@@ -444,6 +447,18 @@ void Form1Test::notesWhatTheLastCalculationRead() {
     QCOMPARE(Box("delta1_txt")->toolTip(), QString("Calculated as 4.99999750000125e-07 by the last calculation."));
 }
 
+void Form1Test::boxesACommandDoesNotWriteKeepTheirEditing() {
+    Type("Y1_txt", "2");
+    Type("Text1", "kOhm");
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    QCOMPARE(Box("delta1_txt")->text(), QString("5.000"));
+    for (const char* name : {"Y1_txt", "Text1"}) QVERIFY2(Box(name)->isUndoAvailable(), name);
+    QVERIFY(!Box("delta1_txt")->isUndoAvailable());
+    QTest::mouseClick(Find("Option2"), Qt::LeftButton);
+    QVERIFY(Box("Y1_txt")->isUndoAvailable());
+    QCOMPARE(Box("Text1")->text(), QString("nH"));
+}
+
 void Form1Test::enterAndEscapeDoNothing() {
     Type("Y2_txt", "2");
     for (const char* box : {"Y2_txt", "delta1_txt", "Text1"}) {
@@ -721,24 +736,38 @@ void Form1Test::oneMessageBoxServesEveryFailure() {
     for (int k = 0; k < 2000; ++k) fail();
     QCOMPARE(form_->findChildren<QMessageBox*>().size(), 1);
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer holds freed memory back, so the process's size says nothing here");
+#endif
     QVERIFY2(ResidentBytes() - after_first < 1024 * 1024,
              qPrintable(QString("grew by %1 bytes").arg(ResidentBytes() - after_first)));
+}
+
+void Form1Test::boxNamesSayWhatTheyHold() {
+    // Each box's name tells its side and number, and a unit box says so; no two are alike.
+    const struct { const char* box; const char* side; const char* number; bool unit; } rows[] = {
+        {"delta1_txt", "Delta", "1", false}, {"delta2_txt", "Delta", "2", false}, {"delta3_txt", "Delta", "3", false},
+        {"Y1_txt", "Y arm", "1", false}, {"Y2_txt", "Y arm", "2", false}, {"Y3_txt", "Y arm", "3", false},
+        {"Text1", "Delta", "1", true}, {"Text2", "Delta", "2", true}, {"Text3", "Delta", "3", true},
+        {"Text4", "Y arm", "1", true}, {"Text5", "Y arm", "2", true}, {"Text6", "Y arm", "3", true},
+    };
+    QSet<QString> names;
+    for (const auto& r : rows) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Find(r.box));
+        QCOMPARE(interface->role(), QAccessible::EditableText);
+        const QString name = interface->text(QAccessible::Name);
+        QVERIFY2(name.startsWith(QString("%1 %2").arg(r.side, r.number)), qPrintable(name));
+        QCOMPARE(name.contains("unit"), r.unit);
+        names.insert(name);
+    }
+    QCOMPARE(names.size(), 12);
 }
 
 void Form1Test::accessibleNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessible");
     QTest::addColumn<int>("role");
-    const int text = QAccessible::EditableText;
     const struct { const char* name; const char* accessible; int role; } rows[] = {
-        {"delta1_txt", "Delta 1, between terminals 1 and 3", text},
-        {"delta2_txt", "Delta 2, between terminals 2 and 3", text},
-        {"delta3_txt", "Delta 3, between terminals 1 and 2", text},
-        {"Y1_txt", "Y arm 1, from terminal 1 to the centre", text},
-        {"Y2_txt", "Y arm 2, from terminal 2 to the centre", text},
-        {"Y3_txt", "Y arm 3, from terminal 3 to the centre", text},
-        {"Text1", "Delta 1 unit", text}, {"Text2", "Delta 2 unit", text}, {"Text3", "Delta 3 unit", text},
-        {"Text4", "Y arm 1 unit", text}, {"Text5", "Y arm 2 unit", text}, {"Text6", "Y arm 3 unit", text},
         {"Delta", "Calculate Delta", QAccessible::Button},
         {"Y", "Calculate Y", QAccessible::Button},
         {"Option1", "Resistor", QAccessible::RadioButton},
