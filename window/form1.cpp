@@ -229,21 +229,16 @@ void Form1::SetTabOrder() {
 }
 
 void Form1::SetAccessibility() {
-    const struct { Field field; const char* name; } names[] = {
-        {Field::delta1_txt, "Delta 1, between terminals 1 and 3"},
-        {Field::delta2_txt, "Delta 2, between terminals 2 and 3"},
-        {Field::delta3_txt, "Delta 3, between terminals 1 and 2"},
-        {Field::Y1_txt, "Y arm 1, from terminal 1 to the centre"},
-        {Field::Y2_txt, "Y arm 2, from terminal 2 to the centre"},
-        {Field::Y3_txt, "Y arm 3, from terminal 3 to the centre"},
-        {Field::Text1, "Delta 1 unit"},
-        {Field::Text2, "Delta 2 unit"},
-        {Field::Text3, "Delta 3 unit"},
-        {Field::Text4, "Y arm 1 unit"},
-        {Field::Text5, "Y arm 2 unit"},
-        {Field::Text6, "Y arm 3 unit"},
-    };
-    for (const auto& [field, name] : names) Box(field)->setAccessibleName(name);
+    // Delta side k joins the terminals below; Y arm k runs from terminal k to the centre.
+    const char* const delta_terminals[] = {"1 and 3", "2 and 3", "1 and 2"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int number = static_cast<int>(k) + 1;
+        Box(kDeltaFields[k])->setAccessibleName(
+            QStringLiteral("Delta %1, between terminals %2").arg(number).arg(delta_terminals[k]));
+        Box(kYFields[k])->setAccessibleName(QStringLiteral("Y arm %1, from terminal %1 to the centre").arg(number));
+        Box(kUnitFields[k])->setAccessibleName(QStringLiteral("Delta %1 unit").arg(number));
+        Box(kUnitFields[k + 3])->setAccessibleName(QStringLiteral("Y arm %1 unit").arg(number));
+    }
 
     // Screen readers get the words, not the captions' leading blanks.
     Option1->setAccessibleName("Resistor");

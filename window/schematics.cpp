@@ -67,6 +67,13 @@ void Begin(QPainter& painter) {
     painter.setBrush(Qt::NoBrush);
 }
 
+/// Numbers the elements 1, 2, 3 at the given places and closes the picture at its size.
+void Finish(QPainter& painter, QPicture& picture, const std::array<QPointF, 3>& numbers, QSize size) {
+    for (int k = 0; k < 3; ++k) Digit(painter, k + 1, numbers[static_cast<std::size_t>(k)]);
+    painter.end();
+    picture.setBoundingRect(QRect(QPoint(0, 0), size));
+}
+
 }  // namespace
 
 QPicture DeltaSchematic() {
@@ -87,11 +94,7 @@ QPicture DeltaSchematic() {
     Junction(painter, right, 1.5);
     Junction(painter, bottom, 2);
     Ground(painter, bottom, 10);
-    Digit(painter, 1, {25, 30});
-    Digit(painter, 2, {86, 30});
-    Digit(painter, 3, {56, 15});
-    painter.end();
-    picture.setBoundingRect(QRect(0, 0, 115, 76));
+    Finish(painter, picture, {QPointF(25, 30), QPointF(86, 30), QPointF(56, 15)}, {115, 76});
     return picture;
 }
 
@@ -109,10 +112,6 @@ QPicture YSchematic() {
     Element(painter, centre, QPointF(49.5, 72.5), 16, 8);  // arm 3
     Junction(painter, centre, 2);
     Ground(painter, {49.5, 72.5}, 0);
-    Digit(painter, 1, {15, 28});
-    Digit(painter, 2, {80, 28});
-    Digit(painter, 3, {58, 55});
-    painter.end();
-    picture.setBoundingRect(QRect(0, 0, 99, 88));
+    Finish(painter, picture, {QPointF(15, 28), QPointF(80, 28), QPointF(58, 55)}, {99, 88});
     return picture;
 }
