@@ -1,18 +1,12 @@
 #include "failure_message.h"
 
 FailureText FailureMessage(const ConversionError& error, Direction direction) {
-    // A field is named by its side and number ("Y 2", "Delta 3"); a side's values in a sentence
-    // by the side in lower case ("the delta values").
-    struct Sides {
-        QString field_side;  // of the fields read
-        QString inputs;      // the side read
-        QString results;     // the side written
-    };
-    const Sides sides = direction == Direction::ToDelta ? Sides{"Y", "Y", "delta"} : Sides{"Delta", "delta", "Y"};
-    const QString& inputs = sides.inputs;
-    const QString& results = sides.results;
-    const QString field_side = sides.field_side;
-    const QString field = QStringLiteral("%1 %2").arg(field_side).arg(error.input);
+    // A box is named by its side and number ("Y 2", "Delta 3"), a side's values within a
+    // sentence by the side in lower case ("the delta values").
+    const bool to_delta = direction == Direction::ToDelta;
+    const QString inputs = to_delta ? QStringLiteral("Y") : QStringLiteral("delta");
+    const QString results = to_delta ? QStringLiteral("delta") : QStringLiteral("Y");
+    const QString field = QStringLiteral("%1 %2").arg(to_delta ? "Y" : "Delta").arg(error.input);
     const QString kept = QStringLiteral("The %1 values keep their previous values.").arg(results);
     const QString cannot = QStringLiteral("so the %1 values cannot be calculated.").arg(results);
     const QString largest = QStringLiteral("about 1.8e308");  // the largest double, as the user is told it
