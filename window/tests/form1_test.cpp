@@ -457,6 +457,13 @@ void Form1Test::boxesACommandDoesNotWriteKeepTheirEditing() {
     QTest::mouseClick(Find("Option2"), Qt::LeftButton);
     QVERIFY(Box("Y1_txt")->isUndoAvailable());
     QCOMPARE(Box("Text1")->text(), QString("nH"));
+
+    // An undone edit is an edit too: the next calculation reads what the box shows.
+    Box("Y1_txt")->setFocus();
+    while (Box("Y1_txt")->isUndoAvailable()) QTest::keyClick(Box("Y1_txt"), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Box("Y1_txt")->text(), QString("1.000"));
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    QCOMPARE(Box("delta1_txt")->text(), QString("3.000"));
 }
 
 void Form1Test::enterAndEscapeDoNothing() {
