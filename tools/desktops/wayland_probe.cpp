@@ -179,6 +179,12 @@ std::unique_ptr<Process> StartProgram(const Weston& weston, const QString& progr
     // The protocol as the program sees it, to tell which sizes the compositor asked for.
     environment.insert("WAYLAND_DEBUG", "client");
     environment.remove("DISPLAY");
+    // Under the sanitizers: Qt's Wayland plugin and the libraries under it keep allocations
+    // until exit, some in modules already unloaded that no suppression can name. Leaks in the
+    // program's own code are looked for when it runs on X11.
+    if (environment.contains("ASAN_OPTIONS")) {
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    }
     return std::make_unique<Process>(program, QStringList{}, environment, weston.Path("program.log"));
 }
 
@@ -192,6 +198,13 @@ QList<QSize> ConfiguredSizes(const Weston& weston) {
         sizes.append(QSize(m.captured(1).toInt(), m.captured(2).toInt()));
     }
     return sizes;
+}
+
+/// What the program wrote besides the protocol trace, whose lines start with a time stamp.
+QString ProgramMessages(const Weston& weston) {
+    QStringList lines = weston.Log("program.log").split('\n');
+    lines.removeIf([](const QString& line) { return line.startsWith('[') || line.isEmpty(); });
+    return lines.join('\n');
 }
 
 // ---- 1. The title of a window that was never activated.
@@ -428,13 +441,15 @@ void CheckRequests(const QString& weston_program, const QString& program) {
                    .arg(frame.width())
                    .arg(frame.height()));
         if (!alive) {
-            std::printf("%s\n", qPrintable(weston.Log("program.log").split('\n').filter("rror").join('\n')));
+            std::printf("%s\n", qPrintable(ProgramMessages(weston)));
             return;
         }
     }
 
     x11.Click({frame.right() - kCloseFromRight, frame.top() + 15});
-    Expect(client->WaitForEnd(10000) && client->EndedWell(), "the title bar's close button ends the program with status 0");
+    const bool ended = client->WaitForEnd(10000) && client->EndedWell();
+    Expect(ended, "the title bar's close button ends the program with status 0");
+    if (!ended) std::printf("%s\n", qPrintable(ProgramMessages(weston)));
 }
 
 }  // namespace
