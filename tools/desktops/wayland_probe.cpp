@@ -7,6 +7,8 @@
 //      bar's maximize button, resizing with Super and the right button and by the frame's
 //      corner. After each the program still runs and its window has its size; at the end the
 //      title bar's close button ends it with status 0.
+//   3. A Wayland session, Weston's socket in WAYLAND_DISPLAY, beside the X display, and no
+//      platform chosen: the window opens on the X display, as it would through XWayland.
 //   wayland_probe WESTON SCREENSHOOTER PROGRAM
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +107,7 @@ public:
     }
     ~Process() { Stop(); }
 
+    qint64 Id() const { return process_.processId(); }
     bool Running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
     bool WaitForEnd(int ms) { return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning; }
     bool EndedWell() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
@@ -302,6 +305,31 @@ struct X11 {
         return false;
     }
 
+    /// A mapped top-level window that announces the given process id.
+    bool HasWindowOf(qint64 pid) const {
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
+        if (!tree) return false;
+        const char name[] = "_NET_WM_PID";
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr),
+            &std::free);
+        if (!atom) return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
+            const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+                xcb_get_property_reply(
+                    connection, xcb_get_property(connection, 0, children[k], atom->atom, XCB_ATOM_CARDINAL, 0, 1),
+                    nullptr),
+                &std::free);
+            if (property && xcb_get_property_value_length(property.get()) == 4 &&
+                *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get())) == pid) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     QImage Grab() const {
         const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
             xcb_get_geometry_reply(connection, xcb_get_geometry(connection, output), nullptr), &std::free);
@@ -362,6 +390,25 @@ struct X11 {
         for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it) Fake(XCB_KEY_RELEASE, Keycode(*it));
     }
 };
+
+// ---- 3. A Wayland session with XWayland, and no platform chosen.
+
+void CheckPlatformChoice(const QString& weston_program, const QString& program) {
+    std::printf("-- A Wayland session with an X display beside it, no platform chosen\n");
+    X11 x11;
+    Weston weston(weston_program, {"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480"},
+                  "delta-y-session");
+    QProcessEnvironment environment = weston.Client();
+    environment.insert("XDG_SESSION_TYPE", "wayland");
+    environment.insert("WAYLAND_DEBUG", "client");
+    environment.remove("QT_QPA_PLATFORM");
+    Process client(program, {}, environment, weston.Path("program.log"));
+    const bool on_x11 = WaitFor([&] { return x11.HasWindowOf(client.Id()) || !client.Running(); }, 20000) &&
+                        x11.HasWindowOf(client.Id());
+    Expect(on_x11 && ConfiguredSizes(weston).isEmpty(),
+           on_x11 ? "the window opens on the X display, as it would through XWayland"
+                  : "the window does not open on the X display");
+}
 
 constexpr xcb_keysym_t kSuper = 0xffeb;
 constexpr xcb_keysym_t kShift = 0xffe1;
@@ -462,6 +509,7 @@ int main(int argc, char* argv[]) {
     }
     CheckTitle(argv[1], argv[2], argv[3]);
     CheckRequests(argv[1], argv[3]);
+    CheckPlatformChoice(argv[1], argv[3]);
     std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks failed");
     return failures == 0 ? 0 : 1;
 }
