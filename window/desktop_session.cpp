@@ -87,8 +87,9 @@ bool ChooseDisplayPlatform([[maybe_unused]] int argc, [[maybe_unused]] char* arg
 
     const bool x11 = XDisplayAnswers();
     const bool wayland = WaylandDisplayAnswers();
-    // Through XWayland the compositor frames the window as the fixed-size dialog that it is,
-    // without maximize and minimize boxes and without a task-bar entry, as on X11.
+    // X11 first where both answer, as on a Wayland session with XWayland: there the compositor
+    // frames the window as the fixed-size dialog that it is, without maximize and minimize
+    // boxes and without a task-bar entry, as on X11.
     if (x11 && wayland) {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     } else if (x11) {
@@ -156,8 +157,10 @@ private:
         if (!Enlarged() && window_->size() != size_) window_->resize(size_);
     }
 
-    // The title bar centres the title by its width in the application font but draws it at
-    // 14 px, until its next paint; in between the end of the title can fall under the buttons.
+    // The title bar centres the title by the width it measured in the application font but
+    // draws it at 14 px; from its second paint on it measures at 14 px too. Until then, and so
+    // for a window that has never been activated, the title sits off centre and its end can
+    // fall under the buttons.
     void RepaintTitleBar() {
         if (QWindow* handle = window_->windowHandle()) handle->setTitle(window_->windowTitle());
         window_->update();
