@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -152,6 +151,7 @@ public:
         if (!WaitFor([&] { return QFile::exists(runtime_.filePath(name)) || !process_->Running(); }, 20000) ||
             !process_->Running()) {
             std::fprintf(stderr, "Weston did not start:\n%s\n", qPrintable(Log("weston.log")));
+            process_->Stop();
             std::exit(2);
         }
     }
