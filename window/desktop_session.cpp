@@ -1,10 +1,12 @@
 #include "desktop_session.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QColor>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QList>
 #include <QObject>
+#include <QPalette>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -175,5 +177,11 @@ private:
 
 void AdaptToWayland(QWidget& window) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    // The title bar, made when the window is first shown, writes an inactive window's title in
+    // the disabled text colour of the palette, which stands at 1.6:1 against the bar. Nothing
+    // in the window itself is ever disabled.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(100, 100, 100));
+    QApplication::setPalette(palette);
     new WaylandWindowKeeper(window);
 }

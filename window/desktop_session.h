@@ -10,6 +10,7 @@ bool ChooseDisplayPlatform(int argc, char* argv[]);
 
 /// On the Wayland platform, where Qt draws the title bar itself: lets the compositor's maximize,
 /// fullscreen and resize requests be honoured and then puts the window back to its fixed size
-/// and normal state, and paints the title bar a second time so that the title is whole; elsewhere
-/// does nothing. Call before the window is first shown.
+/// and normal state, paints the title bar a second time so that the title is whole, and gives an
+/// inactive window's title a readable grey; elsewhere does nothing. Call after the application's
+/// palette is set and before the window is first shown.
 void AdaptToWayland(QWidget& window);

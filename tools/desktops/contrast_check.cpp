@@ -8,27 +8,11 @@
 #include <QImage>
 #include <QRect>
 
-#include <cmath>
 #include <cstdio>
 
+#include "contrast.h"
+
 namespace {
-
-constexpr double kMinimum = 4.5;
-
-// Relative luminance as the contrast ratio defines it.
-double Luminance(QRgb pixel) {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
-}
-
-double Contrast(QRgb a, QRgb b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 struct Place {
     const char* name;
@@ -95,7 +79,7 @@ int main(int argc, char* argv[]) {
         }
         const double ratio = Contrast(ink, background);
         // A handful of pixels is not a text or a picture: it was not drawn where it belongs.
-        const bool ok = drawn >= 8 && ratio >= kMinimum;
+        const bool ok = drawn >= 8 && ratio >= kReadableContrast;
         std::printf("%s: %-28s ink %s on %s  %5.2f:1  (%d pixels drawn)\n", ok ? "ok  " : "FAIL", place.name,
                     qPrintable(QColor(ink).name()), qPrintable(QColor(background).name()), ratio, drawn);
         failures += !ok;

@@ -10,6 +10,7 @@
 //   3. A Wayland session, Weston's socket in WAYLAND_DISPLAY, beside the X display, and no
 //      platform chosen: the window opens on the X display, as it would through XWayland.
 //   wayland_probe WESTON SCREENSHOOTER PROGRAM
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +28,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+
+#include "contrast.h"
 
 namespace {
 
@@ -253,6 +256,16 @@ void CheckTitle(const QString& weston_program, const QString& screenshooter, con
     }
     Expect(first >= 0, "the inactive title bar shows a title");
     if (first < 0) return;
+    QRgb ink = bar;
+    for (int x = first; x <= last; ++x)
+        for (int y = kTitleTop; y < kTitleBottom; ++y) {
+            const QRgb pixel = output.pixel(frame.left() + x, frame.top() + y);
+            if (Contrast(pixel, bar) > Contrast(ink, bar)) ink = pixel;
+        }
+    Expect(Contrast(ink, bar) >= kReadableContrast,
+           QStringLiteral("the inactive title is readable: %1 on %2, %3:1")
+               .arg(QColor(ink).name(), QColor(bar).name())
+               .arg(Contrast(ink, bar), 0, 'f', 2));
     // Whole and centred: as far from the bar's left end as from its right, and clear of the
     // edges where the bar clips it.
     const int left_gap = first;
