@@ -15,7 +15,10 @@ set(expected
     share/icons/hicolor/64x64/apps/${app_id}.png
     share/icons/hicolor/128x128/apps/${app_id}.png
     share/icons/hicolor/256x256/apps/${app_id}.png
-    share/icons/hicolor/scalable/apps/${app_id}.svg)
+    share/icons/hicolor/scalable/apps/${app_id}.svg
+    share/man/man1/delta-y.1.gz
+    share/doc/delta-y/copyright
+    share/doc/delta-y/changelog.gz)
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT installed)
 list(SORT expected)
@@ -56,4 +59,12 @@ endif()
 file(READ "${PREFIX}/share/metainfo/${app_id}.metainfo.xml" metainfo)
 if(NOT metainfo MATCHES "<release version=\"1.00\"")
   message(FATAL_ERROR "the metainfo does not list release 1.00")
+endif()
+
+file(READ "${PREFIX}/share/doc/delta-y/copyright" copyright)
+if(NOT copyright MATCHES "License: MIT" OR NOT copyright MATCHES "Permission is hereby granted, free of charge")
+  message(FATAL_ERROR "the copyright file does not carry the MIT licence")
+endif()
+if(NOT metainfo MATCHES "<project_license>MIT</project_license>")
+  message(FATAL_ERROR "the metainfo does not name the MIT licence")
 endif()

@@ -11,10 +11,11 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one package, found: ${packages}")
 endif()
 
-execute_process(COMMAND "${DPKG_DEB}" --field "${packages}" Package Version Architecture Depends
+execute_process(COMMAND "${DPKG_DEB}" --field "${packages}" Package Version Architecture Depends Recommends
                 OUTPUT_VARIABLE fields RESULT_VARIABLE rc)
 message(STATUS "${fields}")
-foreach(expected "Package: delta-y" "Version: 1.00" "Architecture: amd64" "libqt6widgets6" "fonts-liberation")
+foreach(expected "Package: delta-y" "Version: 1.00" "Architecture: amd64" "libqt6widgets6" "fonts-liberation"
+                 "qt6-qpa-plugins" "Recommends: qt6-wayland")
   string(FIND "${fields}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the package fields lack \"${expected}\"")
@@ -29,7 +30,10 @@ foreach(path
         ./usr/share/metainfo/${app_id}.metainfo.xml
         ./usr/share/icons/hicolor/32x32/apps/${app_id}.png
         ./usr/share/icons/hicolor/256x256/apps/${app_id}.png
-        ./usr/share/icons/hicolor/scalable/apps/${app_id}.svg)
+        ./usr/share/icons/hicolor/scalable/apps/${app_id}.svg
+        ./usr/share/man/man1/delta-y.1.gz
+        ./usr/share/doc/delta-y/copyright
+        ./usr/share/doc/delta-y/changelog.gz)
   string(FIND "${contents}" " ${path}\n" at)
   if(at LESS 0)
     message(FATAL_ERROR "the package lacks ${path}:\n${contents}")

@@ -1,0 +1,528 @@
+// Runs the program on Qt's Wayland platform under nested Weston compositors that it starts and
+// stops itself, and looks at the window from outside:
+//   1. Weston's headless back end, which activates no window: the title of the inactive window
+//      is whole and centred in the title bar that Qt draws.
+//   2. Weston's X11 back end in a window on the X display in DISPLAY, whose pointer and keys
+//      the probe drives through XTEST: Weston's maximize and fullscreen shortcuts, the title
+//      bar's maximize button, resizing with Super and the right button and by the frame's
+//      corner. After each the program still runs and its window has its size; at the end the
+//      title bar's close button ends it with status 0.
+//   3. A Wayland session, Weston's socket in WAYLAND_DISPLAY, beside the X display, and no
+//      platform chosen: the window opens on the X display, as it would through XWayland.
+//   wayland_probe WESTON SCREENSHOOTER PROGRAM
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "contrast.h"
+
+namespace {
+
+// Qt's title bar: 30 pixels high with 3-pixel borders round the 322 x 264 client area; its
+// title is clipped between the window icon and the minimize button.
+constexpr QSize kFrameSize(328, 297);
+constexpr int kTitleTop = 6;
+constexpr int kTitleBottom = 24;
+constexpr int kTitleClipLeft = 35;
+constexpr int kTitleClipRight = 251;
+// The buttons' centres from the frame's right edge.
+constexpr int kMaximizeFromRight = 39;
+constexpr int kCloseFromRight = 16;
+
+// weston.ini: a plain background that no window pixel has, no panel, no animations.
+constexpr const char* kWestonIni =
+    "[core]\nidle-time=0\n"
+    "[shell]\nbackground-color=0xff204060\npanel-position=none\nlocking=false\n"
+    "animation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n";
+constexpr QRgb kBackground = 0xff204060;
+
+int failures = 0;
+
+void Expect(bool ok, const QString& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAIL", qPrintable(what));
+    std::fflush(stdout);
+    failures += !ok;
+}
+
+void Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+/// The window's frame on a picture of Weston's output: the rows and columns that hold more
+/// non-background pixels than a pointer could.
+QRect FrameOf(const QImage& output) {
+    if (output.isNull()) return {};
+    QList<int> rows(output.height());
+    QList<int> columns(output.width());
+    for (int y = 0; y < output.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(output.constScanLine(y));
+        for (int x = 0; x < output.width(); ++x) {
+            if ((line[x] | 0xff000000) != kBackground) {
+                ++rows[y];
+                ++columns[x];
+            }
+        }
+    }
+    const auto span = [](const QList<int>& counts) {
+        int first = -1;
+        int last = -1;
+        for (int k = 0; k < counts.size(); ++k) {
+            if (counts[k] > 64) {
+                if (first < 0) first = k;
+                last = k;
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto [top, bottom] = span(rows);
+    const auto [left, right] = span(columns);
+    if (top < 0 || left < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+class Process {
+public:
+    Process(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+            const QString& log, const QString& directory = {}) {
+        process_.setProcessEnvironment(environment);
+        process_.setStandardOutputFile(log, QIODevice::Append);
+        process_.setStandardErrorFile(log, QIODevice::Append);
+        if (!directory.isEmpty()) process_.setWorkingDirectory(directory);
+        process_.start(program, arguments);
+        if (!process_.waitForStarted(10000)) {
+            std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
+            std::exit(2);
+        }
+    }
+    ~Process() { Stop(); }
+
+    qint64 Id() const { return process_.processId(); }
+    bool Running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
+    bool WaitForEnd(int ms) { return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning; }
+    bool EndedWell() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
+    void Stop() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess process_;
+};
+
+template <class Predicate>
+bool WaitFor(Predicate ready, int ms, int step_ms = 50) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready()) {
+        if (timer.elapsed() > ms) return false;
+        Sleep(step_ms);
+    }
+    return true;
+}
+
+/// A Weston compositor of its own, with its own runtime directory and socket.
+class Weston {
+public:
+    Weston(const QString& weston, const QStringList& backend, const QString& name) : socket_(name) {
+        if (!runtime_.isValid()) std::exit(2);
+        QFile ini(runtime_.filePath("weston.ini"));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write(kWestonIni) < 0) std::exit(2);
+        ini.close();
+        QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert("XDG_RUNTIME_DIR", runtime_.path());
+        process_ = std::make_unique<Process>(
+            weston, backend + QStringList{"--socket=" + name, "--config=" + ini.fileName(), "--idle-time=0"},
+            environment_, runtime_.filePath("weston.log"));
+        if (!WaitFor([&] { return QFile::exists(runtime_.filePath(name)) || !process_->Running(); }, 20000) ||
+            !process_->Running()) {
+            std::fprintf(stderr, "Weston did not start:\n%s\n", qPrintable(Log("weston.log")));
+            process_->Stop();
+            std::exit(2);
+        }
+    }
+
+    /// The environment of a client of this compositor.
+    QProcessEnvironment Client() const {
+        QProcessEnvironment environment = environment_;
+        environment.insert("WAYLAND_DISPLAY", socket_);
+        return environment;
+    }
+    QString Path(const QString& file) const { return runtime_.filePath(file); }
+    QString Log(const QString& file) const {
+        QFile log(Path(file));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    }
+    bool Running() { return process_->Running(); }
+
+private:
+    QTemporaryDir runtime_;
+    QString socket_;
+    QProcessEnvironment environment_;
+    std::unique_ptr<Process> process_;
+};
+
+std::unique_ptr<Process> StartProgram(const Weston& weston, const QString& program) {
+    QProcessEnvironment environment = weston.Client();
+    environment.insert("QT_QPA_PLATFORM", "wayland");
+    // The protocol as the program sees it, to tell which sizes the compositor asked for.
+    environment.insert("WAYLAND_DEBUG", "client");
+    environment.remove("DISPLAY");
+    // Under the sanitizers: Qt's Wayland plugin and the libraries under it keep allocations
+    // until exit, some in modules already unloaded that no suppression can name. Leaks in the
+    // program's own code are looked for when it runs on X11.
+    if (environment.contains("ASAN_OPTIONS")) {
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    }
+    return std::make_unique<Process>(program, QStringList{}, environment, weston.Path("program.log"));
+}
+
+/// The sizes that the compositor configured for the window, in the order it sent them.
+QList<QSize> ConfiguredSizes(const Weston& weston) {
+    static const QRegularExpression configure(R"(xdg_toplevel@\d+\.configure\((\d+), (\d+),)");
+    QList<QSize> sizes;
+    auto match = configure.globalMatch(weston.Log("program.log"));
+    while (match.hasNext()) {
+        const auto m = match.next();
+        sizes.append(QSize(m.captured(1).toInt(), m.captured(2).toInt()));
+    }
+    return sizes;
+}
+
+/// What the program wrote besides the protocol trace, whose lines start with a time stamp.
+QString ProgramMessages(const Weston& weston) {
+    QStringList lines = weston.Log("program.log").split('\n');
+    lines.removeIf([](const QString& line) { return line.startsWith('[') || line.isEmpty(); });
+    return lines.join('\n');
+}
+
+// ---- 1. The title of a window that was never activated.
+
+void CheckTitle(const QString& weston_program, const QString& screenshooter, const QString& program) {
+    std::printf("-- Weston, headless\n");
+    Weston weston(weston_program, {"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480",
+                                   "--debug"},
+                  "delta-y-headless");
+    auto client = StartProgram(weston, program);
+    QDir shots(weston.Path(""));
+    QImage output;
+    QRect frame;
+    const auto shoot = [&] {
+        Process shooter(screenshooter, {}, weston.Client(), weston.Path("screenshooter.log"), shots.path());
+        shooter.WaitForEnd(10000);
+        output = QImage();
+        for (const QString& name : shots.entryList({"wayland-screenshot-*.png"})) {
+            output = QImage(shots.filePath(name)).convertToFormat(QImage::Format_RGB32);
+            shots.remove(name);
+        }
+        const QRect previous = frame;
+        frame = FrameOf(output);
+        return client->Running() && frame.size() == kFrameSize && frame == previous;
+    };
+    const bool shown = WaitFor(shoot, 20000, 250);
+    Expect(shown, QStringLiteral("window shown with its frame, %1 x %2").arg(frame.width()).arg(frame.height()));
+    if (!shown) return;
+
+    // The title's ink: pixels in the title band, between the icon and the buttons, that differ
+    // from the bar's own colour.
+    const QRgb bar = output.pixel(frame.left() + kTitleClipLeft, frame.top() + 2);
+    int first = -1;
+    int last = -1;
+    for (int x = kTitleClipLeft; x < kTitleClipRight; ++x) {
+        for (int y = kTitleTop; y < kTitleBottom; ++y) {
+            if (output.pixel(frame.left() + x, frame.top() + y) != bar) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    Expect(first >= 0, "the inactive title bar shows a title");
+    if (first < 0) return;
+    QRgb ink = bar;
+    for (int x = first; x <= last; ++x)
+        for (int y = kTitleTop; y < kTitleBottom; ++y) {
+            const QRgb pixel = output.pixel(frame.left() + x, frame.top() + y);
+            if (Contrast(pixel, bar) > Contrast(ink, bar)) ink = pixel;
+        }
+    Expect(Contrast(ink, bar) >= kReadableContrast,
+           QStringLiteral("the inactive title is readable: %1 on %2, %3:1")
+               .arg(QColor(ink).name(), QColor(bar).name())
+               .arg(Contrast(ink, bar), 0, 'f', 2));
+    // Whole and centred: as far from the bar's left end as from its right, and clear of the
+    // edges where the bar clips it.
+    const int left_gap = first;
+    const int right_gap = kFrameSize.width() - 1 - last;
+    Expect(first > kTitleClipLeft && last < kTitleClipRight - 1 && std::abs(left_gap - right_gap) <= 2,
+           QStringLiteral("the inactive title is whole and centred: columns %1 to %2 of %3, clipped at %4 and %5")
+               .arg(first).arg(last).arg(kFrameSize.width()).arg(kTitleClipLeft).arg(kTitleClipRight));
+    client->Stop();
+}
+
+// ---- 2. Requests to change the window's size, through Weston's X11 back end.
+
+struct X11 {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    xcb_window_t output = 0;  // Weston's window
+    QPoint origin;            // its place on the root window
+
+    X11() {
+        connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection)) {
+            std::fprintf(stderr, "cannot connect to the X display\n");
+            std::exit(2);
+        }
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+    ~X11() { xcb_disconnect(connection); }
+
+    /// Weston's output window: the one mapped top-level window on this private display.
+    bool FindOutput() {
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
+        if (!tree) return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
+            const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[k]),
+                                                nullptr),
+                &std::free);
+            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+                output = children[k];
+                const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+                    xcb_translate_coordinates_reply(
+                        connection, xcb_translate_coordinates(connection, output, root, 0, 0), nullptr),
+                    &std::free);
+                if (at) origin = QPoint(at->dst_x, at->dst_y);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// A mapped top-level window that announces the given process id.
+    bool HasWindowOf(qint64 pid) const {
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
+        if (!tree) return false;
+        const char name[] = "_NET_WM_PID";
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr),
+            &std::free);
+        if (!atom) return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
+            const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+                xcb_get_property_reply(
+                    connection, xcb_get_property(connection, 0, children[k], atom->atom, XCB_ATOM_CARDINAL, 0, 1),
+                    nullptr),
+                &std::free);
+            if (property && xcb_get_property_value_length(property.get()) == 4 &&
+                *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get())) == pid) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QImage Grab() const {
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, output), nullptr), &std::free);
+        if (!geometry) return {};
+        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, output, 0, 0, geometry->width,
+                                              geometry->height, ~0u),
+                                nullptr),
+            &std::free);
+        if (!reply || reply->depth < 24) return {};
+        const QImage view(xcb_get_image_data(reply.get()), geometry->width, geometry->height, geometry->width * 4,
+                          QImage::Format_RGB32);
+        return view.copy();
+    }
+
+    xcb_keycode_t Keycode(xcb_keysym_t keysym) const {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
+            xcb_get_keyboard_mapping_reply(
+                connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count)),
+                nullptr),
+            &std::free);
+        if (!mapping) return 0;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        for (int k = 0; k < count; ++k) {
+            for (int column = 0; column < mapping->keysyms_per_keycode; ++column) {
+                if (keysyms[k * mapping->keysyms_per_keycode + column] == keysym) {
+                    return static_cast<xcb_keycode_t>(setup->min_keycode + k);
+                }
+            }
+        }
+        return 0;
+    }
+
+    void Fake(std::uint8_t type, std::uint8_t detail, QPoint at = {}) const {
+        const QPoint on_root = origin + at;
+        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root : XCB_NONE,
+                            static_cast<std::int16_t>(on_root.x()), static_cast<std::int16_t>(on_root.y()), 0);
+        xcb_flush(connection);
+        Sleep(30);
+    }
+    void Move(QPoint at) const { Fake(XCB_MOTION_NOTIFY, 0, at); }
+    void Drag(QPoint from, QPoint by, std::uint8_t button) const {
+        Move(from);
+        Fake(XCB_BUTTON_PRESS, button);
+        for (int step = 1; step <= 10; ++step) Move(from + by * step / 10);
+        Fake(XCB_BUTTON_RELEASE, button);
+    }
+    void Click(QPoint at) const {
+        Move(at);
+        Fake(XCB_BUTTON_PRESS, 1);
+        Fake(XCB_BUTTON_RELEASE, 1);
+    }
+    void Keys(std::initializer_list<xcb_keysym_t> keysyms) const {
+        for (xcb_keysym_t keysym : keysyms) Fake(XCB_KEY_PRESS, Keycode(keysym));
+        for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it) Fake(XCB_KEY_RELEASE, Keycode(*it));
+    }
+};
+
+// ---- 3. A Wayland session with XWayland, and no platform chosen.
+
+void CheckPlatformChoice(const QString& weston_program, const QString& program) {
+    std::printf("-- A Wayland session with an X display beside it, no platform chosen\n");
+    X11 x11;
+    Weston weston(weston_program, {"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480"},
+                  "delta-y-session");
+    QProcessEnvironment environment = weston.Client();
+    environment.insert("XDG_SESSION_TYPE", "wayland");
+    environment.insert("WAYLAND_DEBUG", "client");
+    environment.remove("QT_QPA_PLATFORM");
+    Process client(program, {}, environment, weston.Path("program.log"));
+    const bool on_x11 = WaitFor([&] { return x11.HasWindowOf(client.Id()) || !client.Running(); }, 20000) &&
+                        x11.HasWindowOf(client.Id());
+    Expect(on_x11 && ConfiguredSizes(weston).isEmpty(),
+           on_x11 ? "the window opens on the X display, as it would through XWayland"
+                  : "the window does not open on the X display");
+}
+
+constexpr xcb_keysym_t kSuper = 0xffeb;
+constexpr xcb_keysym_t kShift = 0xffe1;
+constexpr xcb_keysym_t kM = 0x006d;
+constexpr xcb_keysym_t kF = 0x0066;
+
+struct Request {
+    const char* name;
+    std::function<void(const X11&, QRect frame)> send;
+};
+
+const Request kRequests[] = {
+    {"Weston's maximize shortcut, Super+Shift+M",
+     [](const X11& x11, QRect frame) {
+         x11.Move(frame.center());
+         x11.Keys({kSuper, kShift, kM});
+     }},
+    {"Weston's fullscreen shortcut, Super+Shift+F",
+     [](const X11& x11, QRect frame) {
+         x11.Move(frame.center());
+         x11.Keys({kSuper, kShift, kF});
+     }},
+    {"the title bar's maximize button",
+     [](const X11& x11, QRect frame) { x11.Click({frame.right() - kMaximizeFromRight, frame.top() + 15}); }},
+    {"resizing with Super and the right button",
+     [](const X11& x11, QRect frame) {
+         x11.Move(frame.center());
+         x11.Fake(XCB_KEY_PRESS, x11.Keycode(kSuper));
+         x11.Drag(frame.topLeft() + QPoint(frame.width() * 4 / 5, frame.height() * 4 / 5), {120, 90}, 3);
+         x11.Fake(XCB_KEY_RELEASE, x11.Keycode(kSuper));
+     }},
+    {"resizing by the frame's bottom right corner",
+     [](const X11& x11, QRect frame) { x11.Drag(frame.bottomRight(), {100, 80}, 1); }},
+};
+
+void CheckRequests(const QString& weston_program, const QString& program) {
+    std::printf("-- Weston, X11 back end\n");
+    X11 x11;
+    Weston weston(weston_program, {"--backend=x11-backend.so", "--use-pixman", "--width=640", "--height=480"},
+                  "delta-y-x11");
+    if (!WaitFor([&] { return x11.FindOutput(); }, 10000)) {
+        Expect(false, "Weston's output window on the X display");
+        return;
+    }
+    // Weston follows the X pointer once it has entered its window from outside.
+    x11.Move(QPoint(1000, 760) - x11.origin);
+    x11.Move({20, 20});
+    auto client = StartProgram(weston, program);
+    // The window after the compositor has answered: two looks a quarter second apart agree.
+    QRect frame;
+    const auto settled = [&] {
+        const QRect previous = frame;
+        frame = FrameOf(x11.Grab());
+        return !client->Running() || (!frame.isNull() && frame == previous);
+    };
+    WaitFor(settled, 20000, 250);
+    Expect(client->Running() && frame.size() == kFrameSize,
+           QStringLiteral("window shown with its frame, %1 x %2").arg(frame.width()).arg(frame.height()));
+    if (!client->Running() || frame.size() != kFrameSize) return;
+
+    for (const Request& request : kRequests) {
+        const qsizetype configured = ConfiguredSizes(weston).size();
+        request.send(x11, frame);
+        Sleep(1000);
+        x11.Move(frame.center());
+        frame = {};
+        WaitFor(settled, 10000, 250);
+        const QList<QSize> sizes = ConfiguredSizes(weston).mid(configured);
+        QStringList asked;
+        for (const QSize& size : sizes)
+            if (!size.isEmpty()) asked << QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+        Expect(!asked.isEmpty(), QStringLiteral("%1: Weston asked for %2").arg(request.name, asked.join(", ")));
+        const bool alive = client->Running();
+        Expect(alive && frame.size() == kFrameSize,
+               QStringLiteral("%1: the program %2, its window %3 x %4")
+                   .arg(request.name, alive ? "runs" : "has ended")
+                   .arg(frame.width())
+                   .arg(frame.height()));
+        if (!alive) {
+            std::printf("%s\n", qPrintable(ProgramMessages(weston)));
+            return;
+        }
+    }
+
+    x11.Click({frame.right() - kCloseFromRight, frame.top() + 15});
+    const bool ended = client->WaitForEnd(10000) && client->EndedWell();
+    Expect(ended, "the title bar's close button ends the program with status 0");
+    if (!ended) std::printf("%s\n", qPrintable(ProgramMessages(weston)));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: wayland_probe WESTON SCREENSHOOTER PROGRAM\n");
+        return 2;
+    }
+    CheckTitle(argv[1], argv[2], argv[3]);
+    CheckRequests(argv[1], argv[3]);
+    CheckPlatformChoice(argv[1], argv[3]);
+    std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks failed");
+    return failures == 0 ? 0 : 1;
+}
