@@ -6,7 +6,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 
-set(app_id org.example.DeltaY)
+set(app_id ${APP_ID})
 set(expected
     bin/delta-y
     share/applications/${app_id}.desktop
@@ -57,8 +57,8 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "Validation was successful")
   message(FATAL_ERROR "appstreamcli found problems")
 endif()
 file(READ "${PREFIX}/share/metainfo/${app_id}.metainfo.xml" metainfo)
-if(NOT metainfo MATCHES "<release version=\"1.00\"")
-  message(FATAL_ERROR "the metainfo does not list release 1.00")
+if(NOT metainfo MATCHES "<release version=\"${VERSION}\"")
+  message(FATAL_ERROR "the metainfo does not list release ${VERSION}")
 endif()
 
 file(READ "${PREFIX}/share/doc/delta-y/copyright" copyright)

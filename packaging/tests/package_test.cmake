@@ -14,7 +14,7 @@ endif()
 execute_process(COMMAND "${DPKG_DEB}" --field "${packages}" Package Version Architecture Depends Recommends
                 OUTPUT_VARIABLE fields RESULT_VARIABLE rc)
 message(STATUS "${fields}")
-foreach(expected "Package: delta-y" "Version: 1.00" "Architecture: amd64" "libqt6widgets6" "fonts-liberation"
+foreach(expected "Package: delta-y" "Version: ${VERSION}" "Architecture: ${ARCHITECTURE}" "libqt6widgets6" "fonts-liberation"
                  "qt6-qpa-plugins" "Recommends: qt6-wayland")
   string(FIND "${fields}" "${expected}" at)
   if(at LESS 0)
@@ -23,7 +23,7 @@ foreach(expected "Package: delta-y" "Version: 1.00" "Architecture: amd64" "libqt
 endforeach()
 
 execute_process(COMMAND "${DPKG_DEB}" --contents "${packages}" OUTPUT_VARIABLE contents RESULT_VARIABLE rc)
-set(app_id org.example.DeltaY)
+set(app_id ${APP_ID})
 foreach(path
         ./usr/bin/delta-y
         ./usr/share/applications/${app_id}.desktop

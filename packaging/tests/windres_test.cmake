@@ -8,7 +8,7 @@ if(NOT rc EQUAL 0)
 endif()
 file(READ "${OUT}" object HEX)
 # Version strings are stored as UTF-16LE.
-foreach(text "1.00" "Delta - Y Transformation" "delta-y.exe")
+foreach(text "${VERSION}" "Delta - Y Transformation" "delta-y.exe")
   string(HEX "${text}" hex)
   string(REGEX REPLACE "(..)" "\\100" utf16 "${hex}")
   string(FIND "${object}" "${utf16}" at)
