@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -61,7 +61,7 @@ Region Describe(std::vector<QPoint> pixels) {
     const double mean = (xx + yy) / 2, spread = std::hypot((xx - yy) / 2, xy);
     const double major = mean + spread, minor = std::max(mean - spread, 1e-9);
     r.elongation = std::sqrt(major / minor);
-    r.angle = std::atan2(2 * xy, xx - yy) / 2 * 180 / M_PI;
+    r.angle = std::atan2(2 * xy, xx - yy) / 2 * 180 / std::numbers::pi;
     if (r.angle <= -90) r.angle += 180;
     return r;
 }
@@ -103,7 +103,6 @@ struct Features {
     int ratio = 1;
     Mask ink;
     std::vector<Region> rings, boxes, loops, dots, digits, bars;
-    Region main;  // the largest piece of connected ink
     QString problem;  // why the features could not all be found
 };
 
@@ -153,10 +152,10 @@ Features Find(const QImage& image, int ratio) {
         f.problem = "no ink";
         return f;
     }
-    f.main = pieces.front();
+    // Besides the drawing itself, the largest piece, the small pieces taller than a stroke are
+    // the numbers; the ground's lower bars, one stroke high, are not.
     for (std::size_t k = 1; k < pieces.size(); ++k) {
         const QRect b = pieces[k].bounds;
-        // Small pieces on their own: the numbers, and the lower bars of the ground.
         if (b.width() <= 12 * ratio && b.height() <= 12 * ratio && b.height() > 2 * ratio) f.digits.push_back(pieces[k]);
     }
 
@@ -332,6 +331,9 @@ AssetsTest::Parts AssetsTest::Identify(const QString& name, int ratio) {
     const bool delta = name == "Image2";
     const std::size_t dots = delta ? 3 : 1;
     if (f.dots.size() != dots) problems << QString("%1 dots, not %2").arg(f.dots.size()).arg(dots);
+    // The delta's three sides close one more area; the Y closes none.
+    const std::size_t loops = delta ? 1 : 0;
+    if (f.loops.size() != loops) problems << QString("%1 other closed areas, not %2").arg(f.loops.size()).arg(loops);
     if (!problems.isEmpty()) {
         parts.problem = problems.join("; ");
         return parts;
