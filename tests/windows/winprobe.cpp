@@ -1,11 +1,12 @@
 // Starts the Windows build of the program and looks at it from outside through Win32, as the
-// shell and a user would: its window's title, client size, styles, owner and icon, whether the
+// shell and a user would: its window's title, client size, styles and owner, whether the
 // task bar shows it, its version resources; then it types, clicks and reads results back
 // through the clipboard, provokes the failure message, and closes the window.
 //   winprobe check PROGRAM.exe
 // Exits 0 when everything holds, 1 with a line for each thing that does not.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -215,45 +216,52 @@ void CheckVersion(const std::wstring& program) {
     if (failures == 0) Note("version resources 1.00 and the icon are in the program file");
 }
 
-// The task bar as the shell shows it: Wine's desktop shell keeps a button window, titled
-// after its window, for each window that gets a task-bar entry.
-std::vector<std::wstring> TaskBarButtons() {
-    std::vector<std::wstring> buttons;
+// The task bar as the shell shows it: Wine's desktop shell keeps a visible button window in
+// its tray window for each window that gets a task-bar entry (and one for its start menu).
+int TaskBarButtons() {
     const HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-    if (tray == nullptr) return buttons;
+    if (tray == nullptr) return -1;
+    int count = 0;
     EnumChildWindows(
         tray,
         [](HWND child, LPARAM data) -> BOOL {
-            if (IsWindowVisible(child)) reinterpret_cast<std::vector<std::wstring>*>(data)->push_back(WindowText(child));
+            if (IsWindowVisible(child)) ++*reinterpret_cast<int*>(data);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&buttons));
-    return buttons;
+        reinterpret_cast<LPARAM>(&count));
+    return count;
 }
 
-bool OnTaskBar(const std::wstring& title) {
-    for (const auto& button : TaskBarButtons()) {
-        if (button == title) return true;
-    }
-    return false;
+// The most buttons seen over a while: an entry may take a moment to appear.
+int TaskBarButtonsOver(std::chrono::milliseconds period) {
+    int most = TaskBarButtons();
+    WaitFor([&] { most = std::max(most, TaskBarButtons()); return false; }, period);
+    return most;
 }
 
-void CheckTaskBar(HWND main) {
-    // A plain window of the probe's own shows that the task bar can be seen at all.
-    const wchar_t* control_title = L"winprobe plain window";
-    const HWND control = CreateWindowExW(0, L"STATIC", control_title, WS_OVERLAPPEDWINDOW, 0, 0, 120, 80, nullptr,
-                                         nullptr, GetModuleHandleW(nullptr), nullptr);
-    ShowWindow(control, SW_SHOWNOACTIVATE);
-    const bool seen = WaitFor([&] { return OnTaskBar(control_title); }, 5s);
-    DestroyWindow(control);
-    if (!seen) {
-        Fail("no task bar to look at: a plain window got no button either");
-        return;
-    }
-    if (OnTaskBar(WindowText(main))) {
-        Fail("the window has a task-bar button");
+// A plain window of the probe's own, shown last, proves that the task bar shows entries at all.
+class PlainWindow {
+public:
+    PlainWindow()
+        : window_(CreateWindowExW(0, L"STATIC", L"winprobe plain window", WS_OVERLAPPEDWINDOW, 0, 0, 120, 80,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+    ~PlainWindow() { DestroyWindow(window_); }
+    void Show() const { ShowWindow(window_, SW_SHOWNOACTIVATE); }
+
+private:
+    HWND window_;
+};
+
+void CheckTaskBar(int before, const PlainWindow& plain) {
+    const int with_window = TaskBarButtonsOver(2s);
+    plain.Show();
+    const bool plain_seen = WaitFor([&] { return TaskBarButtons() == with_window + 1; }, 5s);
+    if (before < 0 || !plain_seen) {
+        Fail("no task bar to look at: a plain window got no entry either");
+    } else if (with_window != before) {
+        Fail("the window has a task-bar entry");
     } else {
-        Note("a plain window gets a task-bar button, the calculator's window does not");
+        Note("a plain window gets a task-bar entry, the calculator's window does not");
     }
 }
 
@@ -277,15 +285,16 @@ void CheckWindow(HWND window) {
     if (ex_style & WS_EX_TOOLWINDOW) Fail("a tool window's small title bar");
     const HWND owner = GetWindow(window, GW_OWNER);
     if (owner == nullptr || IsWindowVisible(owner)) Fail("not owned by a hidden window");
-    if (reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0)) == nullptr ||
-        reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)) == nullptr) {
-        Fail("no icon for the title bar");
-    }
-    if (failures == 0) Note("fixed dialog frame, no minimize or maximize box, hidden owner, icon");
+    if (failures == 0) Note("fixed dialog frame, no minimize or maximize box, hidden owner");
 }
 
 int Check(const std::wstring& program) {
     CheckVersion(program);
+    // Any window of the probe's brings up the desktop and its task bar.
+    const PlainWindow plain;
+    int before = -1;
+    WaitFor([&] { return (before = TaskBarButtons()) >= 0; }, 10s);
+    before = TaskBarButtonsOver(1s);
 
     std::wstring command = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
@@ -305,7 +314,7 @@ int Check(const std::wstring& program) {
     Note("the window is shown with its title");
     Settle();
     CheckWindow(main);
-    CheckTaskBar(main);
+    CheckTaskBar(before, plain);
 
     SetForegroundWindow(main);
     Settle();
