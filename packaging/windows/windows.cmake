@@ -112,4 +112,7 @@ set(CPACK_NSIS_MUI_UNIICON ${ICON_FILE})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files,
+# and needs no 32-bit support on the machine (nor in Wine).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 include(CPack)
