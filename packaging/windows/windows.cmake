@@ -4,6 +4,9 @@
 enable_language(RC)
 target_sources(delta-y PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc)
 add_dependencies(delta-y icons)
+# Linked stripped and without a link time stamp, the program is the same file in bin/, in the
+# folder and in both packages.
+target_link_options(delta-y PRIVATE -s -Wl,--no-insert-timestamp)
 # windres reads the icon named in the script; a new icon must rebuild the resources.
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc PROPERTIES OBJECT_DEPENDS ${ICON_FILE})
 
@@ -57,7 +60,7 @@ foreach(dll IN LISTS runtime_dlls test_dlls windows_platform_dll offscreen_platf
   endif()
   add_custom_command(OUTPUT ${copy}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}/platforms
-                     COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${copy} ${dll}
+                     COMMAND ${CMAKE_STRIP} --strip-all -o ${copy} ${dll}
                      DEPENDS ${dll}
                      VERBATIM)
   list(APPEND runtime_copies ${copy})
@@ -100,7 +103,6 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Delta - Y Transformation")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY delta-y)
 set(CPACK_PACKAGE_EXECUTABLES delta-y "Delta - Y Transformation")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt)
-set(CPACK_STRIP_FILES ON)
 
 set(CPACK_NSIS_PACKAGE_NAME "Delta - Y Transformation")
 set(CPACK_NSIS_DISPLAY_NAME "Delta - Y Transformation")

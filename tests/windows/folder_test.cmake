@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # program and its DLLs at the top, the platform plugin in platforms/, and every DLL that one of
 # them imports either in the folder or among Windows' own (as the Wine prefix has them).
 file(REMOVE_RECURSE "${FOLDER}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${FOLDER}" --strip
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${FOLDER}"
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "installing failed:\n${err}")
@@ -49,7 +49,8 @@ foreach(binary IN LISTS binaries)
     endif()
   endforeach()
   # Stripped: no symbol table left.
-  if(dump MATCHES "SYMBOL TABLE:\n\\[")
+  execute_process(COMMAND "${OBJDUMP}" -t "${FOLDER}/${binary}" OUTPUT_VARIABLE symbols)
+  if(symbols MATCHES "\n\\[ *[0-9]+\\]")
     message(FATAL_ERROR "${binary} is not stripped")
   endif()
 endforeach()
