@@ -2,6 +2,7 @@
 
 class QWidget;
 
-/// On X11, asks the window manager to give a top-level window no task-bar entry; elsewhere
-/// does nothing. Call before the window is first shown.
+/// Gives a top-level window no task-bar entry: on X11 by asking the window manager, on Windows
+/// through a hidden owner window; on other platforms (offscreen) does nothing. Call before the
+/// window is first shown.
 void KeepOutOfTaskBar(QWidget& window);

@@ -1,5 +1,6 @@
 // Runs with LOCPATH pointing at locales built for the test, so that de_DE and fr_FR exist
-// on any machine.
+// on any machine. On Windows the C run time's own German and French locales serve, and only
+// the C locale changes: MinGW's std::locale accepts no name but "C".
 #include "value_text.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@ class UnderLocale : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         ASSERT_NE(std::setlocale(LC_ALL, GetParam()), nullptr) << "locale " << GetParam() << " is missing";
+#ifndef _WIN32
         std::locale::global(std::locale(GetParam()));
+#endif
         // The process really does use a decimal comma now.
         char printed[16];
         std::snprintf(printed, sizeof printed, "%.1f", 2.5);
@@ -43,9 +46,16 @@ TEST_P(UnderLocale, FormatValueKeepsThePointAndNoGrouping) {
     EXPECT_EQ(FormatValue(11.0 / 3), "3.667");
 }
 
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale, testing::Values("German_Germany.1252", "French_France.1252"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('_'));
+                         });
+#else
 INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale, testing::Values("de_DE.UTF-8", "fr_FR.UTF-8"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(0, 5);
                          });
+#endif
 
 }  // namespace

@@ -1,0 +1,120 @@
+# Windows: the program's resources, the run-time DLLs it needs beside it, its installation as
+# one self-contained folder, and CPack's NSIS installer and ZIP of that folder.
+# Included from packaging/CMakeLists.txt.
+enable_language(RC)
+target_sources(delta-y PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc)
+add_dependencies(delta-y icons)
+# Linked stripped and without a link time stamp, the program is the same file in bin/, in the
+# folder and in both packages.
+target_link_options(delta-y PRIVATE -s -Wl,--no-insert-timestamp)
+# windres reads the icon named in the script; a new icon must rebuild the resources.
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc PROPERTIES OBJECT_DEPENDS ${ICON_FILE})
+
+# The DLL behind an imported Qt target.
+function(deltay_imported_dll target out)
+  get_target_property(configs ${target} IMPORTED_CONFIGURATIONS)
+  list(GET configs 0 config)
+  get_target_property(location ${target} IMPORTED_LOCATION_${config})
+  set(${out} ${location} PARENT_SCOPE)
+endfunction()
+
+# The C++ run time of the compiler, as the compiler finds it.
+function(deltay_compiler_dll name out)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
+                  OUTPUT_VARIABLE location OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${location}" OR NOT EXISTS "${location}")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know ${name}")
+  endif()
+  set(${out} ${location} PARENT_SCOPE)
+endfunction()
+
+set(runtime_dlls)
+foreach(target Qt6::Core Qt6::Gui Qt6::Widgets)
+  deltay_imported_dll(${target} dll)
+  list(APPEND runtime_dlls ${dll})
+endforeach()
+foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  deltay_compiler_dll(${name} dll)
+  list(APPEND runtime_dlls ${dll})
+endforeach()
+set(test_dlls)
+if(BUILD_TESTING)
+  # The window's tests link Qt Test; it is not installed.
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  deltay_imported_dll(Qt6::Test test_dlls)
+endif()
+deltay_imported_dll(Qt6::QWindowsIntegrationPlugin windows_platform_dll)
+# The offscreen platform serves only the tests under Wine; it is not installed.
+deltay_imported_dll(Qt6::QOffscreenIntegrationPlugin offscreen_platform_dll)
+
+# Stripped copies beside the programs in bin/: the tests run from there, and the installation
+# takes the same files.
+set(runtime_dir ${PROJECT_BINARY_DIR}/bin)
+set(runtime_copies)
+foreach(dll IN LISTS runtime_dlls test_dlls windows_platform_dll offscreen_platform_dll)
+  get_filename_component(name ${dll} NAME)
+  if(dll IN_LIST runtime_dlls OR dll IN_LIST test_dlls)
+    set(copy ${runtime_dir}/${name})
+  else()
+    set(copy ${runtime_dir}/platforms/${name})
+  endif()
+  add_custom_command(OUTPUT ${copy}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}/platforms
+                     COMMAND ${CMAKE_STRIP} --strip-all -o ${copy} ${dll}
+                     DEPENDS ${dll}
+                     VERBATIM)
+  list(APPEND runtime_copies ${copy})
+endforeach()
+add_custom_target(windows_runtime ALL DEPENDS ${runtime_copies} COMMENT "Stripped run-time DLLs in bin/")
+add_dependencies(delta-y windows_runtime)
+
+# The installed folder: the program at its top, beside its DLLs, like any portable Windows tool.
+install(TARGETS delta-y RUNTIME DESTINATION .)
+foreach(dll IN LISTS runtime_dlls)
+  get_filename_component(name ${dll} NAME)
+  install(FILES ${runtime_dir}/${name} DESTINATION .)
+endforeach()
+get_filename_component(name ${windows_platform_dll} NAME)
+install(FILES ${runtime_dir}/platforms/${name} DESTINATION platforms)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/NOTICE.txt.in ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt DESTINATION .)
+# Qt's licence texts, kept with the cross-built Qt (tools/windows puts them there).
+file(GLOB qt_licences ${QT6_INSTALL_PREFIX}/share/licenses/qtbase/*)
+if(qt_licences)
+  install(FILES ${qt_licences} DESTINATION licenses/qtbase)
+endif()
+# The compiler's run-time libraries: their copyright files as Debian ships them.
+set(DELTAY_MINGW_DOC_DIR /usr/share/doc CACHE PATH "Where the MinGW-w64 packages' copyright files are")
+foreach(pair "gcc-mingw-w64-base;gcc-copyright.txt" "mingw-w64-common;mingw-w64-copyright.txt")
+  list(GET pair 0 package)
+  list(GET pair 1 name)
+  if(EXISTS ${DELTAY_MINGW_DOC_DIR}/${package}/copyright)
+    install(FILES ${DELTAY_MINGW_DOC_DIR}/${package}/copyright DESTINATION licenses/mingw-w64 RENAME ${name})
+  endif()
+endforeach()
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME delta-y)
+set(CPACK_PACKAGE_VERSION ${DELTAY_DISPLAY_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Delta - Y Transformation developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "star-delta calculator for resistor, inductor and capacitor networks")
+set(CPACK_PACKAGE_FILE_NAME delta-y-${DELTAY_DISPLAY_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Delta - Y Transformation")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY delta-y)
+set(CPACK_PACKAGE_EXECUTABLES delta-y "Delta - Y Transformation")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt)
+
+set(CPACK_NSIS_PACKAGE_NAME "Delta - Y Transformation")
+set(CPACK_NSIS_DISPLAY_NAME "Delta - Y Transformation")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_INSTALLED_ICON_NAME delta-y.exe)
+set(CPACK_NSIS_MUI_ICON ${ICON_FILE})
+set(CPACK_NSIS_MUI_UNIICON ${ICON_FILE})
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files,
+# and needs no 32-bit support on the machine (nor in Wine).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+include(CPack)
