@@ -606,12 +606,26 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
         }
     }
 
-    // A click that the program was never sent is sent again; one that it was sent must end it.
+    // Weston answers a press on the window by activating it, which sends the window a configure
+    // event again with the size that the last resizing asked for; the title bar's buttons take
+    // the click once the program has answered that, so the button is released after it has, as
+    // a person's click would be. A click that the program was never sent is sent again; one
+    // that it was sent must end it.
     const QPoint close(frame.right() - kCloseFromRight, frame.top() + 15);
     bool ended = false;
     for (int attempt = 1; attempt <= 3 && !ended; ++attempt) {
         const qsizetype mark = TraceLength(weston);
-        x11.Click(close);
+        x11.Move(close);
+        x11.Fake(XCB_BUTTON_PRESS, 1);
+        qsizetype length = -1;
+        WaitFor(
+            [&] {
+                const qsizetype previous = length;
+                length = TraceLength(weston);
+                return length == previous && ButtonEventsSince(weston, mark) > 0 && AcknowledgedAll(weston);
+            },
+            5000, 250);
+        x11.Fake(XCB_BUTTON_RELEASE, 1);
         ended = client->WaitForEnd(10000);
         if (!ended) {
             const qsizetype buttons = ButtonEventsSince(weston, mark);
