@@ -218,7 +218,7 @@ QString ProgramMessages(const Weston& weston) {
 /// characters, without their time stamps: the last `count` of them, to tell what was seen.
 QString EventsSince(const Weston& weston, qsizetype from, int count = 12) {
     static const QRegularExpression event(
-        R"(^\[[^\]]*\]\s*((?:wl_pointer|wl_keyboard|xdg_toplevel|xdg_surface)@\d+\.(?:enter|leave|button|configure|)"
+        R"(^\[[^\]]*\]\s*((?:-> )?(?:wl_pointer|wl_keyboard|xdg_toplevel|xdg_surface)@\d+\.(?:enter|leave|button|configure|)"
         R"(ack_configure|close|resize|move|set_maximized|unset_maximized|set_fullscreen|unset_fullscreen)\(.*)$)",
         QRegularExpression::MultilineOption);
     QStringList lines;
@@ -607,14 +607,16 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
     }
 
     // Weston answers a press on the window by activating it, which sends the window a configure
-    // event again with the size that the last resizing asked for; the title bar's buttons take
-    // the click once the program has answered that, so the button is released after it has, as
-    // a person's click would be. A click that the program was never sent is sent again; one
-    // that it was sent must end it.
+    // event again with the size that the last resizing asked for. The button is released after
+    // the program has answered that, as a person's click would be; even so, a configure event
+    // between the press and the release now and then keeps the title bar from taking the click
+    // when the machine is busy, and a person would click again. A click that the program was
+    // never sent, or that a configure event came into, is sent again; any other must end it.
     const QPoint close(frame.right() - kCloseFromRight, frame.top() + 15);
     bool ended = false;
     for (int attempt = 1; attempt <= 3 && !ended; ++attempt) {
         const qsizetype mark = TraceLength(weston);
+        const qsizetype configured = ConfiguredSizes(weston).size();
         x11.Move(close);
         x11.Fake(XCB_BUTTON_PRESS, 1);
         qsizetype length = -1;
@@ -632,7 +634,7 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
             std::printf("   the close button, click %d: the program still runs 10 s later, %lld button events sent to it; "
                         "it saw: %s\n",
                         attempt, static_cast<long long>(buttons), qPrintable(EventsSince(weston, mark)));
-            if (buttons >= 2) break;
+            if (buttons >= 2 && ConfiguredSizes(weston).size() == configured) break;
         }
     }
     const bool ended_well = ended && client->EndedWell();
