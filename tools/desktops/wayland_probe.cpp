@@ -232,6 +232,21 @@ QString EventsSince(const Weston& weston, qsizetype from, int count = 12) {
 
 qsizetype TraceLength(const Weston& weston) { return weston.Log("program.log").size(); }
 
+/// What the kernel says a running process is doing: its state and, for each thread, where it waits.
+QString ProcessState(qint64 pid) {
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString("?");
+    };
+    static const QRegularExpression state(R"(^State:\s*(.*)$)", QRegularExpression::MultilineOption);
+    QStringList threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        threads << read(tasks.filePath(task + "/comm")) + " in " + read(tasks.filePath(task + "/wchan"));
+    return QStringLiteral("state %1, threads %2")
+        .arg(state.match(read(QStringLiteral("/proc/%1/status").arg(pid))).captured(1), threads.join(", "));
+}
+
 // ---- 1. The title of a window that was never activated.
 
 void CheckTitle(const QString& weston_program, const QString& screenshooter, const QString& program) {
@@ -606,35 +621,20 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
         }
     }
 
-    // Weston answers a press on the window by activating it, which sends the window a configure
-    // event again with the size that the last resizing asked for. The button is released after
-    // the program has answered that, as a person's click would be; even so, a configure event
-    // between the press and the release now and then keeps the title bar from taking the click
-    // when the machine is busy, and a person would click again. A click that the program was
-    // never sent, or that a configure event came into, is sent again; any other must end it.
+    // A click that the program was never sent is sent again; one that it was sent must end it.
     const QPoint close(frame.right() - kCloseFromRight, frame.top() + 15);
     bool ended = false;
     for (int attempt = 1; attempt <= 3 && !ended; ++attempt) {
         const qsizetype mark = TraceLength(weston);
-        const qsizetype configured = ConfiguredSizes(weston).size();
-        x11.Move(close);
-        x11.Fake(XCB_BUTTON_PRESS, 1);
-        qsizetype length = -1;
-        WaitFor(
-            [&] {
-                const qsizetype previous = length;
-                length = TraceLength(weston);
-                return length == previous && ButtonEventsSince(weston, mark) > 0 && AcknowledgedAll(weston);
-            },
-            5000, 250);
-        x11.Fake(XCB_BUTTON_RELEASE, 1);
+        x11.Click(close);
         ended = client->WaitForEnd(10000);
         if (!ended) {
             const qsizetype buttons = ButtonEventsSince(weston, mark);
-            std::printf("   the close button, click %d: the program still runs 10 s later, %lld button events sent to it; "
-                        "it saw: %s\n",
-                        attempt, static_cast<long long>(buttons), qPrintable(EventsSince(weston, mark)));
-            if (buttons >= 2 && ConfiguredSizes(weston).size() == configured) break;
+            std::printf("   the close button, click %d: the program still runs 10 s later, %s, %lld button events sent to "
+                        "it; it saw: %s\n",
+                        attempt, qPrintable(ProcessState(client->Id())), static_cast<long long>(buttons),
+                        qPrintable(EventsSince(weston, mark)));
+            if (buttons > 0) break;
         }
     }
     const bool ended_well = ended && client->EndedWell();
