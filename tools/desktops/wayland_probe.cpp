@@ -113,6 +113,7 @@ public:
     bool Running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
     bool WaitForEnd(int ms) { return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning; }
     bool EndedWell() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
+    int ExitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
     void Stop() {
         if (process_.state() == QProcess::NotRunning) return;
         process_.terminate();
@@ -213,6 +214,39 @@ QString ProgramMessages(const Weston& weston) {
     return lines.join('\n');
 }
 
+/// The input, configure and close events of the protocol trace after its first `from`
+/// characters, without their time stamps: the last `count` of them, to tell what was seen.
+QString EventsSince(const Weston& weston, qsizetype from, int count = 12) {
+    static const QRegularExpression event(
+        R"(^\[[^\]]*\]\s*((?:-> )?(?:wl_pointer|wl_keyboard|xdg_toplevel|xdg_surface)@\d+\.(?:enter|leave|button|configure|)"
+        R"(ack_configure|close|resize|move|set_maximized|unset_maximized|set_fullscreen|unset_fullscreen)\(.*)$)",
+        QRegularExpression::MultilineOption);
+    QStringList lines;
+    auto match = event.globalMatch(weston.Log("program.log").mid(from));
+    while (match.hasNext()) lines << match.next().captured(1).trimmed();
+    if (lines.isEmpty()) return "no input or configure events";
+    const qsizetype skipped = std::max<qsizetype>(0, lines.size() - count);
+    return (skipped ? QStringLiteral("%1 earlier events, then ").arg(skipped) : QString()) +
+           lines.mid(skipped).join("; ");
+}
+
+qsizetype TraceLength(const Weston& weston) { return weston.Log("program.log").size(); }
+
+/// What the kernel says a running process is doing: its state and, for each thread, where it waits.
+QString ProcessState(qint64 pid) {
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString("?");
+    };
+    static const QRegularExpression state(R"(^State:\s*(.*)$)", QRegularExpression::MultilineOption);
+    QStringList threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        threads << read(tasks.filePath(task + "/comm")) + " in " + read(tasks.filePath(task + "/wchan"));
+    return QStringLiteral("state %1, threads %2")
+        .arg(state.match(read(QStringLiteral("/proc/%1/status").arg(pid))).captured(1), threads.join(", "));
+}
+
 // ---- 1. The title of a window that was never activated.
 
 void CheckTitle(const QString& weston_program, const QString& screenshooter, const QString& program) {
@@ -236,9 +270,15 @@ void CheckTitle(const QString& weston_program, const QString& screenshooter, con
         frame = FrameOf(output);
         return client->Running() && frame.size() == kFrameSize && frame == previous;
     };
-    const bool shown = WaitFor(shoot, 20000, 250);
-    Expect(shown, QStringLiteral("window shown with its frame, %1 x %2").arg(frame.width()).arg(frame.height()));
-    if (!shown) return;
+    const bool shown = WaitFor(shoot, 30000, 250);
+    Expect(shown, QStringLiteral("window shown with its frame: the program %1, its window %2 x %3")
+                      .arg(client->Running() ? "runs" : "has ended")
+                      .arg(frame.width())
+                      .arg(frame.height()));
+    if (!shown) {
+        std::printf("%s\n", qPrintable(ProgramMessages(weston)));
+        return;
+    }
 
     // The title's ink: pixels in the title band, between the icon and the buttons, that differ
     // from the bar's own colour.
@@ -284,10 +324,18 @@ struct X11 {
     xcb_window_t output = 0;  // Weston's window
     QPoint origin;            // its place on the root window
 
+    // One connection for all the checks that use the display: the X server resets itself
+    // whenever its last client leaves, and refuses connections while it does.
     X11() {
-        connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(connection)) {
-            std::fprintf(stderr, "cannot connect to the X display\n");
+        const bool connected = WaitFor(
+            [&] {
+                if (connection) xcb_disconnect(connection);
+                connection = xcb_connect(nullptr, nullptr);
+                return xcb_connection_has_error(connection) == 0;
+            },
+            20000, 100);
+        if (!connected) {
+            std::fprintf(stderr, "cannot connect to the X display %s within 20 s\n", qgetenv("DISPLAY").constData());
             std::exit(2);
         }
         root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -406,9 +454,8 @@ struct X11 {
 
 // ---- 3. A Wayland session with XWayland, and no platform chosen.
 
-void CheckPlatformChoice(const QString& weston_program, const QString& program) {
+void CheckPlatformChoice(const X11& x11, const QString& weston_program, const QString& program) {
     std::printf("-- A Wayland session with an X display beside it, no platform chosen\n");
-    X11 x11;
     Weston weston(weston_program, {"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480"},
                   "delta-y-session");
     QProcessEnvironment environment = weston.Client();
@@ -416,11 +463,18 @@ void CheckPlatformChoice(const QString& weston_program, const QString& program) 
     environment.insert("WAYLAND_DEBUG", "client");
     environment.remove("QT_QPA_PLATFORM");
     Process client(program, {}, environment, weston.Path("program.log"));
-    const bool on_x11 = WaitFor([&] { return x11.HasWindowOf(client.Id()) || !client.Running(); }, 20000) &&
+    const bool on_x11 = WaitFor([&] { return x11.HasWindowOf(client.Id()) || !client.Running(); }, 30000) &&
                         x11.HasWindowOf(client.Id());
-    Expect(on_x11 && ConfiguredSizes(weston).isEmpty(),
-           on_x11 ? "the window opens on the X display, as it would through XWayland"
-                  : "the window does not open on the X display");
+    const qsizetype configured = ConfiguredSizes(weston).size();
+    Expect(on_x11 && configured == 0,
+           on_x11 ? QStringLiteral("the window opens on the X display, as it would through XWayland; Weston "
+                                   "configured %1 windows")
+                        .arg(configured)
+                  : QStringLiteral("the window does not open on the X display within 30 s: the program %1, Weston "
+                                   "configured %2 windows; it wrote: %3")
+                        .arg(client.Running() ? "runs" : "has ended")
+                        .arg(configured)
+                        .arg(ProgramMessages(weston)));
 }
 
 constexpr xcb_keysym_t kSuper = 0xffeb;
@@ -457,59 +511,137 @@ const Request kRequests[] = {
      [](const X11& x11, QRect frame) { x11.Drag(frame.bottomRight(), {100, 80}, 1); }},
 };
 
-void CheckRequests(const QString& weston_program, const QString& program) {
+/// Whether the program has acknowledged the last configure event that the compositor sent it.
+bool AcknowledgedAll(const Weston& weston) {
+    static const QRegularExpression sent(R"(\] xdg_surface@\d+\.configure\((\d+)\))");
+    static const QRegularExpression acknowledged(R"(-> xdg_surface@\d+\.ack_configure\((\d+)\))");
+    const QString trace = weston.Log("program.log");
+    QString last_sent;
+    QString last_acknowledged;
+    for (auto match = sent.globalMatch(trace); match.hasNext();) last_sent = match.next().captured(1);
+    for (auto match = acknowledged.globalMatch(trace); match.hasNext();) last_acknowledged = match.next().captured(1);
+    return last_sent == last_acknowledged;
+}
+
+/// The number of pointer button events the program was sent after the trace's first `from`
+/// characters.
+qsizetype ButtonEventsSince(const Weston& weston, qsizetype from) {
+    static const QRegularExpression button(R"(\] wl_pointer@\d+\.button\()");
+    qsizetype count = 0;
+    for (auto match = button.globalMatch(weston.Log("program.log").mid(from)); match.hasNext(); match.next()) ++count;
+    return count;
+}
+
+void CheckRequests(X11& x11, const QString& weston_program, const QString& program) {
     std::printf("-- Weston, X11 back end\n");
-    X11 x11;
     Weston weston(weston_program, {"--backend=x11-backend.so", "--use-pixman", "--width=640", "--height=480"},
                   "delta-y-x11");
-    if (!WaitFor([&] { return x11.FindOutput(); }, 10000)) {
-        Expect(false, "Weston's output window on the X display");
+    if (!WaitFor([&] { return x11.FindOutput(); }, 20000)) {
+        Expect(false, "Weston's output window appears on the X display within 20 s");
         return;
     }
-    // Weston follows the X pointer once it has entered its window from outside.
-    x11.Move(QPoint(1000, 760) - x11.origin);
-    x11.Move({20, 20});
     auto client = StartProgram(weston, program);
-    // The window after the compositor has answered: two looks a quarter second apart agree.
+    // The window as it stays: two looks a quarter second apart agree on a frame of its size.
     QRect frame;
     const auto settled = [&] {
         const QRect previous = frame;
         frame = FrameOf(x11.Grab());
-        return !client->Running() || (!frame.isNull() && frame == previous);
+        return !client->Running() || (frame.size() == kFrameSize && frame == previous);
     };
-    WaitFor(settled, 20000, 250);
-    Expect(client->Running() && frame.size() == kFrameSize,
-           QStringLiteral("window shown with its frame, %1 x %2").arg(frame.width()).arg(frame.height()));
-    if (!client->Running() || frame.size() != kFrameSize) return;
+    const bool shown = WaitFor(settled, 30000, 250) && client->Running();
+    Expect(shown, QStringLiteral("window shown with its frame: the program %1, its window %2 x %3")
+                      .arg(client->Running() ? "runs" : "has ended")
+                      .arg(frame.width())
+                      .arg(frame.height()));
+    if (!shown) {
+        std::printf("%s\n", qPrintable(ProgramMessages(weston)));
+        return;
+    }
+
+    // Weston follows the X pointer once it has entered its window from outside; the program
+    // knows the pointer is on its window when it is sent an enter event.
+    const auto pointer_on_window = [&] {
+        static const QRegularExpression enter(R"(\] wl_pointer@\d+\.enter\()");
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const qsizetype mark = TraceLength(weston);
+            x11.Move(QPoint(1000, 760) - x11.origin);
+            x11.Move(frame.center());
+            if (WaitFor([&] { return weston.Log("program.log").mid(mark).contains(enter); }, 5000)) return true;
+        }
+        return false;
+    };
+    if (!pointer_on_window()) {
+        Expect(false, QStringLiteral("the pointer enters the window: the program saw %1").arg(EventsSince(weston, 0)));
+        return;
+    }
 
     for (const Request& request : kRequests) {
         const qsizetype configured = ConfiguredSizes(weston).size();
-        request.send(x11, frame);
-        Sleep(1000);
+        const qsizetype mark = TraceLength(weston);
+        bool answered = false;
+        for (int attempt = 1; attempt <= 3 && !answered && client->Running(); ++attempt) {
+            if (attempt > 1) {
+                std::printf("   %s: no configure event 10 s after it was sent, sending it again; the program saw: %s\n",
+                            request.name, qPrintable(EventsSince(weston, mark)));
+            }
+            request.send(x11, frame);
+            answered = WaitFor([&] { return ConfiguredSizes(weston).size() > configured || !client->Running(); },
+                               10000);
+        }
+        // Until the program has acknowledged the last of the configure events, and no more come.
+        qsizetype count = -1;
+        WaitFor(
+            [&] {
+                const qsizetype previous = count;
+                count = ConfiguredSizes(weston).size();
+                return !client->Running() || (count == previous && AcknowledgedAll(weston));
+            },
+            10000, 250);
         x11.Move(frame.center());
         frame = {};
-        WaitFor(settled, 10000, 250);
+        WaitFor(settled, 15000, 250);
         const QList<QSize> sizes = ConfiguredSizes(weston).mid(configured);
         QStringList asked;
         for (const QSize& size : sizes)
             if (!size.isEmpty()) asked << QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
-        Expect(!asked.isEmpty(), QStringLiteral("%1: Weston asked for %2").arg(request.name, asked.join(", ")));
+        Expect(!asked.isEmpty(),
+               asked.isEmpty() ? QStringLiteral("%1: Weston asked for no size; the program saw: %2")
+                                     .arg(request.name, EventsSince(weston, mark))
+                               : QStringLiteral("%1: Weston asked for %2").arg(request.name, asked.join(", ")));
         const bool alive = client->Running();
-        Expect(alive && frame.size() == kFrameSize,
-               QStringLiteral("%1: the program %2, its window %3 x %4")
-                   .arg(request.name, alive ? "runs" : "has ended")
-                   .arg(frame.width())
-                   .arg(frame.height()));
+        const bool kept = alive && frame.size() == kFrameSize;
+        Expect(kept, QStringLiteral("%1: the program %2, its window %3 x %4%5")
+                         .arg(request.name, alive ? "runs" : "has ended")
+                         .arg(frame.width())
+                         .arg(frame.height())
+                         .arg(kept ? QString() : "; the program saw: " + EventsSince(weston, mark)));
         if (!alive) {
             std::printf("%s\n", qPrintable(ProgramMessages(weston)));
             return;
         }
     }
 
-    x11.Click({frame.right() - kCloseFromRight, frame.top() + 15});
-    const bool ended = client->WaitForEnd(10000) && client->EndedWell();
-    Expect(ended, "the title bar's close button ends the program with status 0");
-    if (!ended) std::printf("%s\n", qPrintable(ProgramMessages(weston)));
+    // A click that the program was never sent is sent again; one that it was sent must end it.
+    const QPoint close(frame.right() - kCloseFromRight, frame.top() + 15);
+    bool ended = false;
+    for (int attempt = 1; attempt <= 3 && !ended; ++attempt) {
+        const qsizetype mark = TraceLength(weston);
+        x11.Click(close);
+        ended = client->WaitForEnd(10000);
+        if (!ended) {
+            const qsizetype buttons = ButtonEventsSince(weston, mark);
+            std::printf("   the close button, click %d: the program still runs 10 s later, %s, %lld button events sent to "
+                        "it; it saw: %s\n",
+                        attempt, qPrintable(ProcessState(client->Id())), static_cast<long long>(buttons),
+                        qPrintable(EventsSince(weston, mark)));
+            if (buttons > 0) break;
+        }
+    }
+    const bool ended_well = ended && client->EndedWell();
+    Expect(ended_well, QStringLiteral("the title bar's close button ends the program with status 0: %1")
+                           .arg(!ended ? QStringLiteral("it still runs")
+                                       : QStringLiteral("it ended with status %1").arg(client->ExitCode())));
+    if (!ended_well) std::printf("%s\n", qPrintable(ProgramMessages(weston)));
 }
 
 }  // namespace
@@ -521,8 +653,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     CheckTitle(argv[1], argv[2], argv[3]);
-    CheckRequests(argv[1], argv[3]);
-    CheckPlatformChoice(argv[1], argv[3]);
+    X11 x11;
+    CheckRequests(x11, argv[1], argv[3]);
+    CheckPlatformChoice(x11, argv[1], argv[3]);
     std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks failed");
     return failures == 0 ? 0 : 1;
 }
