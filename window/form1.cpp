@@ -187,7 +187,7 @@ void Form1::FitFonts() {
     // result in a value box, every unit text in a unit box.
     QStringList units;
     for (auto type : {ElementType::Resistor, ElementType::Inductor, ElementType::Capacitor}) units << Text(UnitText(type));
-    const QFont box_font = LargestFitting(Font(kBoxFaces, kBoxPixels, false), kBoxPixels, [&](const QFont& font) {
+    const auto box_fits = [&](const QFont& font) {
         const QFontMetrics metrics(font);
         for (Field field : kFields) {
             const bool unit = std::find(kUnitFields.begin(), kUnitFields.end(), field) != kUnitFields.end();
@@ -199,8 +199,8 @@ void Form1::FitFonts() {
         }
         return CaptionFits(*Delta, metrics, QStyle::SE_PushButtonContents) &&
                CaptionFits(*Y, metrics, QStyle::SE_PushButtonContents);
-    });
-    const QFont label_font = LargestFitting(Font(kLabelFaces, kLabelPixels, true), kLabelPixels, [this](const QFont& font) {
+    };
+    const auto label_fits = [this](const QFont& font) {
         const QFontMetrics metrics(font);
         for (const QRadioButton* option : {Option1, Option2, Option3}) {
             if (!CaptionFits(*option, metrics, QStyle::SE_RadioButtonContents)) return false;
@@ -210,7 +210,15 @@ void Form1::FitFonts() {
                 return false;
         }
         return CaptionFits(*Frame1, font) && CaptionFits(*Frame2, font) && CaptionFits(*Frame3, font);
-    });
+    };
+    const QFont box_font = LargestFitting(Font(kBoxFaces, kBoxPixels, false), kBoxPixels, box_fits)
+                               .value_or(Smallest(Font(kBoxFaces, kBoxPixels, false)));
+    // A bitmap face comes in a few sizes only; where none of them fits, as with Wine's
+    // "MS Sans Serif", the labels take the boxes' scalable face in bold.
+    const QFont label_font =
+        LargestFitting(Font(kLabelFaces, kLabelPixels, true), kLabelPixels, label_fits)
+            .value_or(LargestFitting(Font(kBoxFaces, kLabelPixels, true), kLabelPixels, label_fits)
+                          .value_or(Smallest(Font(kBoxFaces, kLabelPixels, true))));
     // Labels and option buttons take their frame's font; boxes and buttons have the window's.
     setFont(box_font);
     for (QGroupBox* frame : {Frame1, Frame2, Frame3}) frame->setFont(label_font);

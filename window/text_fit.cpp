@@ -50,11 +50,15 @@ bool CaptionFits(const QGroupBox& frame, const QFont& font) {
     return probe.rect().contains(label) && QFontMetrics(font).horizontalAdvance(probe.title()) <= label.width();
 }
 
-QFont LargestFitting(QFont font, int largest, const std::function<bool(const QFont&)>& fits) {
-    for (int pixels = largest; pixels > kSmallestPixels; --pixels) {
+std::optional<QFont> LargestFitting(QFont font, int largest, const std::function<bool(const QFont&)>& fits) {
+    for (int pixels = largest; pixels >= kSmallestPixels; --pixels) {
         font.setPixelSize(pixels);
         if (fits(font)) return font;
     }
+    return std::nullopt;
+}
+
+QFont Smallest(QFont font) {
     font.setPixelSize(kSmallestPixels);
     return font;
 }

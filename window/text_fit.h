@@ -4,6 +4,7 @@
 #include <QStyle>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QFontMetrics;
@@ -22,6 +23,10 @@ class QString;
 /// Whether the frame's caption fits inside the frame when drawn in the given font.
 [[nodiscard]] bool CaptionFits(const QGroupBox& frame, const QFont& font);
 
-/// The font at the largest pixel size from `largest` down at which `fits` holds, or at the
-/// smallest legible size if none does.
-[[nodiscard]] QFont LargestFitting(QFont font, int largest, const std::function<bool(const QFont&)>& fits);
+/// The font at the largest pixel size from `largest` down to the smallest legible one at which
+/// `fits` holds, or nothing if it holds at none.
+[[nodiscard]] std::optional<QFont> LargestFitting(QFont font, int largest,
+                                                  const std::function<bool(const QFont&)>& fits);
+
+/// The font at the smallest legible pixel size.
+[[nodiscard]] QFont Smallest(QFont font);

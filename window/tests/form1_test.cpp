@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QSet>
 #include <QPainter>
 
@@ -237,7 +238,9 @@ void Form1Test::fonts() {
     QFETCH(bool, bold);
     const QFont font = Find(name)->font();
     if (bold) {
-        QCOMPARE(font.families().value(0), QString("MS Sans Serif"));
+        // The labels ask for "MS Sans Serif" first, and pass it over only where it is there but
+        // fits at no size (the fit tests hold whatever face is taken).
+        QVERIFY(font.families().value(0) == "MS Sans Serif" || QFontDatabase::hasFamily("MS Sans Serif"));
         // 8.25 pt at 96 dpi, in pixels so that it keeps to the pixel layout at any dpi; a face
         // wider than the usual may be set smaller, never larger.
         QVERIFY(font.pixelSize() <= 11);
