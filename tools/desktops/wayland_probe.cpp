@@ -247,6 +247,16 @@ QString ProcessState(qint64 pid) {
         .arg(state.match(read(QStringLiteral("/proc/%1/status").arg(pid))).captured(1), threads.join(", "));
 }
 
+/// Says whether the program's window was shown with its frame, and if not what it printed.
+bool ExpectShown(bool shown, Process& client, QRect frame, const Weston& weston) {
+    Expect(shown, QStringLiteral("window shown with its frame: the program %1, its window %2 x %3")
+                      .arg(client.Running() ? "runs" : "has ended")
+                      .arg(frame.width())
+                      .arg(frame.height()));
+    if (!shown) std::printf("%s\n", qPrintable(ProgramMessages(weston)));
+    return shown;
+}
+
 // ---- 1. The title of a window that was never activated.
 
 void CheckTitle(const QString& weston_program, const QString& screenshooter, const QString& program) {
@@ -270,15 +280,7 @@ void CheckTitle(const QString& weston_program, const QString& screenshooter, con
         frame = FrameOf(output);
         return client->Running() && frame.size() == kFrameSize && frame == previous;
     };
-    const bool shown = WaitFor(shoot, 30000, 250);
-    Expect(shown, QStringLiteral("window shown with its frame: the program %1, its window %2 x %3")
-                      .arg(client->Running() ? "runs" : "has ended")
-                      .arg(frame.width())
-                      .arg(frame.height()));
-    if (!shown) {
-        std::printf("%s\n", qPrintable(ProgramMessages(weston)));
-        return;
-    }
+    if (!ExpectShown(WaitFor(shoot, 30000, 250), *client, frame, weston)) return;
 
     // The title's ink: pixels in the title band, between the icon and the buttons, that differ
     // from the bar's own colour.
@@ -548,15 +550,7 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
         frame = FrameOf(x11.Grab());
         return !client->Running() || (frame.size() == kFrameSize && frame == previous);
     };
-    const bool shown = WaitFor(settled, 30000, 250) && client->Running();
-    Expect(shown, QStringLiteral("window shown with its frame: the program %1, its window %2 x %3")
-                      .arg(client->Running() ? "runs" : "has ended")
-                      .arg(frame.width())
-                      .arg(frame.height()));
-    if (!shown) {
-        std::printf("%s\n", qPrintable(ProgramMessages(weston)));
-        return;
-    }
+    if (!ExpectShown(WaitFor(settled, 30000, 250) && client->Running(), *client, frame, weston)) return;
 
     // Weston follows the X pointer once it has entered its window from outside; the program
     // knows the pointer is on its window when it is sent an enter event.
