@@ -743,11 +743,20 @@ void Form1Test::oneMessageBoxServesEveryFailure() {
     fail();
     const auto windows = QApplication::topLevelWidgets().size();
     const qint64 after_first = ResidentBytes();
-    for (int k = 0; k < 2000; ++k) fail();
+    // The process's size is read on Linux; elsewhere a few rounds show that the box is reused.
+#ifdef Q_OS_LINUX
+    constexpr int kRounds = 2000;
+#else
+    constexpr int kRounds = 20;
+#endif
+    for (int k = 0; k < kRounds; ++k) fail();
     QCOMPARE(form_->findChildren<QMessageBox*>().size(), 1);
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 #ifdef __SANITIZE_ADDRESS__
     QSKIP("AddressSanitizer holds freed memory back, so the process's size says nothing here");
+#endif
+#ifndef Q_OS_LINUX
+    QSKIP("the process's size is read from /proc");
 #endif
     QVERIFY2(ResidentBytes() - after_first < 1024 * 1024,
              qPrintable(QString("grew by %1 bytes").arg(ResidentBytes() - after_first)));
