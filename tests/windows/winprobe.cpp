@@ -129,15 +129,20 @@ void Type(const std::wstring& text) {
     Send(inputs);
 }
 
+// Each event of a click carries its position: a click sent after SetCursorPos may land where
+// the pointer was before, when the display is slow to report the move.
 void Click(HWND window, POINT at) {
     ClientToScreen(window, &at);
-    SetCursorPos(at.x, at.y);
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    INPUT up = down;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    Send({down, up});
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN));
+    move.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN));
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT down = move;
+    down.mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    INPUT up = move;
+    up.mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    Send({move, down, up});
 }
 
 void ClearClipboard() {
