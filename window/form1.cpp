@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "schematics.h"
+#include "task_bar.h"
 #include "text_fit.h"
-#include "x11_window.h"
 
 namespace {
 

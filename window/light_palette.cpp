@@ -2,7 +2,8 @@
 
 #include <QColor>
 
-// The colours that Qt gives the Fusion style where no desktop theme has its own.
+// The colours that Qt gives the Fusion style where no desktop theme has its own. Written out
+// here because Fusion's standard palette turns dark when the desktop asks for a dark look.
 QPalette LightPalette() {
     const QColor window(239, 239, 239);
     const QColor mid = window.darker(130);

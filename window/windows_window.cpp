@@ -1,4 +1,4 @@
-#include "x11_window.h"
+#include "task_bar.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
