@@ -14,6 +14,7 @@
 #include <limits>
 #include <string_view>
 
+#include "accessibility.h"
 #include "schematics.h"
 #include "task_bar.h"
 #include "text_fit.h"
@@ -50,12 +51,26 @@ QFont Font(const QStringList& faces, int pixels, bool bold) {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The unit box beside a value box: Text1 … Text3 beside delta1_txt … delta3_txt, Text4 … Text6
+// beside Y1_txt … Y3_txt.
+Field UnitBeside(Field value) { return kUnitFields[static_cast<std::size_t>(value)]; }
+
+bool IsUnit(Field field) { return std::find(kUnitFields.begin(), kUnitFields.end(), field) != kUnitFields.end(); }
+
+// How a note names the element type a calculation ran for.
+std::string_view TypePlural(ElementType type) {
+    switch (type) {
+        case ElementType::Resistor: return "resistors";
+        case ElementType::Inductor: return "inductors";
+        case ElementType::Capacitor: return "capacitors";
+    }
+    return {};
+}
+
 QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
-void SetNote(QLineEdit* box, const QString& note) {
-    box->setToolTip(note);
-    box->setAccessibleDescription(note);
-}
+// The note is the box's tooltip, and its description to screen readers (TextBoxAccessible).
+void SetNote(QLineEdit* box, const QString& note) { box->setToolTip(note); }
 
 }  // namespace
 
@@ -79,6 +94,7 @@ const Form1::NetworkPanel Form1::kYPanel{"Frame2", "Y Network", 2520, 3, {"Label
                                "Y", "Calculate Y"};
 
 Form1::Form1() {
+    InstallAccessibility();
     setObjectName("Form1");
     setWindowTitle("Delta - Y Transformation");
     // A dialog frame with a close box only. The widget is no QDialog, so Enter and Escape
@@ -190,8 +206,7 @@ void Form1::FitFonts() {
     const auto box_fits = [&](const QFont& font) {
         const QFontMetrics metrics(font);
         for (Field field : kFields) {
-            const bool unit = std::find(kUnitFields.begin(), kUnitFields.end(), field) != kUnitFields.end();
-            QStringList texts = unit ? units : QStringList{kWidestValue};
+            QStringList texts = IsUnit(field) ? units : QStringList{kWidestValue};
             texts << Box(field)->text();
             for (const QString& text : texts) {
                 if (!ShowsWhole(*Box(field), metrics, text)) return false;
@@ -237,16 +252,12 @@ void Form1::SetTabOrder() {
 }
 
 void Form1::SetAccessibility() {
-    // Delta side k joins the terminals below; Y arm k runs from terminal k to the centre.
-    const char* const delta_terminals[] = {"1 and 3", "2 and 3", "1 and 2"};
     for (std::size_t k = 0; k < 3; ++k) {
-        const int number = static_cast<int>(k) + 1;
-        Box(kDeltaFields[k])->setAccessibleName(
-            QStringLiteral("Delta %1, between terminals %2").arg(number).arg(delta_terminals[k]));
-        Box(kYFields[k])->setAccessibleName(QStringLiteral("Y arm %1, from terminal %1 to the centre").arg(number));
-        Box(kUnitFields[k])->setAccessibleName(QStringLiteral("Delta %1 unit").arg(number));
-        Box(kUnitFields[k + 3])->setAccessibleName(QStringLiteral("Y arm %1 unit").arg(number));
+        Box(kUnitFields[k])->setAccessibleName(QStringLiteral("Delta %1 unit").arg(k + 1));
+        Box(kUnitFields[k + 3])->setAccessibleName(QStringLiteral("Y %1 unit").arg(k + 1));
     }
+    NameValueBoxes();
+    notice_ = MakeNotice(this);
 
     // Screen readers get the words, not the captions' leading blanks.
     Option1->setAccessibleName("Resistor");
@@ -263,6 +274,26 @@ void Form1::SetAccessibility() {
         "arm 2 from terminal 2 and arm 3 from terminal 3 to the centre node.");
 }
 
+QString Form1::ValueName(Field field) const {
+    // A box is first called what the failure message calls it ("Y 2"), then by its unit, then
+    // by where it sits: delta side k joins the terminals below, Y arm k runs from terminal k.
+    const char* const delta_terminals[] = {"1 and 3", "2 and 3", "1 and 2"};
+    const auto index = static_cast<std::size_t>(field);
+    const bool delta = index < 3;
+    const std::size_t k = index % 3;
+    const QString name = QStringLiteral("%1 %2").arg(delta ? "Delta" : "Y").arg(k + 1);
+    const QString place = delta ? QStringLiteral("between terminals %1").arg(delta_terminals[k])
+                                : QStringLiteral("arm from terminal %1 to the centre").arg(k + 1);
+    const QString unit = Box(UnitBeside(field))->text().trimmed();
+    return unit.isEmpty() ? QStringLiteral("%1, %2").arg(name, place) : QStringLiteral("%1 in %2, %3").arg(name, unit, place);
+}
+
+void Form1::NameValueBoxes() {
+    for (const auto& side : {kDeltaFields, kYFields}) {
+        for (Field field : side) Box(field)->setAccessibleName(ValueName(field));
+    }
+}
+
 void Form1::Connect() {
     for (Field field : kFields) {
         QLineEdit* box = Box(field);
@@ -270,10 +301,15 @@ void Form1::Connect() {
             model_.SetText(field, text.toStdString());
             // A note tells what a calculation read or wrote; the edited text is neither.
             SetNote(box, {});
+            if (IsUnit(field)) NameValueBoxes();
         });
     }
     connect(options_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) ShowTexts(model_.SelectElementType(static_cast<ElementType>(id)));
+        if (!checked) return;
+        const auto type = static_cast<ElementType>(id);
+        ShowTexts(model_.SelectElementType(type));
+        NameValueBoxes();
+        Announce(*notice_, QStringLiteral("All units are now %1.").arg(Text(UnitText(type))));
     });
     connect(Delta, &QPushButton::clicked, this, [this] { Show(model_.PressCalculateDelta()); });
     connect(Y, &QPushButton::clicked, this, [this] { Show(model_.PressCalculateY()); });
@@ -301,13 +337,22 @@ void Form1::Show(const Calculation& calculation) {
         return;
     }
     ShowTexts(calculation.written_fields);
+    // The results are announced, as the boxes that show them do not have the focus.
+    const bool to_delta = calculation.direction == Direction::ToDelta;
+    QStringList results;
     for (std::size_t k = 0; k < 3; ++k) {
-        QLineEdit* box = Box(calculation.written_fields[k]);
-        QString note = QStringLiteral("Calculated as %1 by the last calculation.").arg(Shortest((*values)[k]));
+        const Field field = calculation.written_fields[k];
+        QLineEdit* box = Box(field);
+        QString note = QStringLiteral("Calculated as %1 by the last calculation, for %2.")
+                           .arg(Shortest((*values)[k]), Text(TypePlural(model_.Type())));
         // A result too wide for its box is shown by its start; the note gives it whole.
         if (!ShowsWhole(*box, box->fontMetrics(), box->text())) note = box->text() + '\n' + note;
         SetNote(box, note);
+        const QString unit = Box(UnitBeside(field))->text().trimmed();
+        results << QStringLiteral("%1 %2 is %3").arg(to_delta ? "Delta" : "Y").arg(k + 1).arg(box->text()) +
+                       (unit.isEmpty() ? QString() : ' ' + unit);
     }
+    Announce(*notice_, QStringLiteral("New %1 values: %2.").arg(to_delta ? "delta" : "Y", results.join(", ")));
 }
 
 void Form1::ShowFailure(const FailureText& message) {

@@ -46,6 +46,11 @@ private:
     void FitFonts();
     void SetTabOrder();
     void SetAccessibility();
+    /// What a screen reader calls a value box: its name in the failure message, its unit and
+    /// its place in the network.
+    QString ValueName(Field field) const;
+    /// Gives every value box its name, with the unit its unit box shows now.
+    void NameValueBoxes();
     void Connect();
 
     /// Shows the model's texts in the given boxes, each from its start.
@@ -74,4 +79,5 @@ private:
     QLabel* Image2 = nullptr;
     QLabel* Image3 = nullptr;
     QMessageBox* failure_ = nullptr;
+    QWidget* notice_ = nullptr;  // speaks results and unit changes to screen readers
 };

@@ -60,6 +60,7 @@ private slots:
     void notesStayTrue();
     void oneMessageBoxServesEveryFailure();
     void boxNamesSayWhatTheyHold();
+    void valueNamesFollowTheirUnitBoxes();
     void accessibleNames_data();
     void accessibleNames();
     void picturePlacesAreDescribed();
@@ -72,6 +73,10 @@ private:
         return widget;
     }
     QLineEdit* Box(const QString& name) const { return Find<QLineEdit>(name); }
+    /// What a screen reader reads as the box's description: its note.
+    QString Description(const QString& name) const {
+        return QAccessible::queryAccessibleInterface(Box(name))->text(QAccessible::Description);
+    }
     void Type(const QString& box, const QString& text) const;
     static QStringList DeltaBoxes() { return {"delta1_txt", "delta2_txt", "delta3_txt"}; }
     static QStringList YBoxes() { return {"Y1_txt", "Y2_txt", "Y3_txt"}; }
@@ -433,13 +438,13 @@ void Form1Test::notesWhatTheLastCalculationRead() {
         {"Y1_txt", "Read as 10 by the last calculation."},
         {"Y2_txt", "Read as 1 by the last calculation."},
         {"Y3_txt", "Read as 1 by the last calculation."},
-        {"delta1_txt", "Calculated as 21 by the last calculation."},
-        {"delta2_txt", "Calculated as 2.1 by the last calculation."},
-        {"delta3_txt", "Calculated as 21 by the last calculation."},
+        {"delta1_txt", "Calculated as 21 by the last calculation, for resistors."},
+        {"delta2_txt", "Calculated as 2.1 by the last calculation, for resistors."},
+        {"delta3_txt", "Calculated as 21 by the last calculation, for resistors."},
     };
     for (const auto& r : rows) {
         QCOMPARE(Box(r.box)->toolTip(), QString(r.note));
-        QCOMPARE(Box(r.box)->accessibleDescription(), QString(r.note));
+        QCOMPARE(Description(r.box), QString(r.note));
     }
     QCOMPARE(Box("delta2_txt")->text(), QString("2.100"));
 
@@ -447,7 +452,7 @@ void Form1Test::notesWhatTheLastCalculationRead() {
     Type("Y1_txt", "0.000001");
     QTest::mouseClick(Find("Delta"), Qt::LeftButton);
     QCOMPARE(Box("delta1_txt")->text(), QString("0.000"));
-    QCOMPARE(Box("delta1_txt")->toolTip(), QString("Calculated as 4.99999750000125e-07 by the last calculation."));
+    QCOMPARE(Box("delta1_txt")->toolTip(), QString("Calculated as 4.99999750000125e-07 by the last calculation, for capacitors."));
 }
 
 void Form1Test::boxesACommandDoesNotWriteKeepTheirEditing() {
@@ -701,14 +706,19 @@ void Form1Test::longTextsShowTheirStart() {
     }
     for (const QString& name : DeltaBoxes()) {
         QVERIFY2(Box(name)->toolTip().startsWith(shown + "\n"), qPrintable(Box(name)->toolTip()));
-        QCOMPARE(Box(name)->accessibleDescription(), Box(name)->toolTip());
+        QCOMPARE(Description(name), Box(name)->toolTip());
     }
 }
 
 void Form1Test::notesStayTrue() {
     Type("Y2_txt", "2");
     QTest::mouseClick(Find("Delta"), Qt::LeftButton);
-    QCOMPARE(Box("delta1_txt")->toolTip(), QString("Calculated as 2.5 by the last calculation."));
+    QCOMPARE(Box("delta1_txt")->toolTip(), QString("Calculated as 2.5 by the last calculation, for resistors."));
+    // A later change of element type keeps the values, and the note still says what they were
+    // calculated for.
+    Find<QRadioButton>("Option2")->click();
+    QCOMPARE(Box("delta1_txt")->text(), QString("2.500"));
+    QCOMPARE(Description("delta1_txt"), QString("Calculated as 2.5 by the last calculation, for resistors."));
 
     // A failed calculation: the boxes it would have written keep texts it did not make.
     Type("Y2_txt", "0");
@@ -718,14 +728,14 @@ void Form1Test::notesStayTrue() {
     QTRY_VERIFY(!Message()->isVisible());
     for (const QString& name : DeltaBoxes()) {
         QCOMPARE(Box(name)->toolTip(), QString());
-        QCOMPARE(Box(name)->accessibleDescription(), QString());
+        QCOMPARE(Description(name), QString());
     }
     QCOMPARE(Box("Y2_txt")->toolTip(), QString("Read as 0 by the last calculation."));
 
     // An edited box drops its note; the others still hold what the calculation read.
     Type("Y2_txt", "5");
     QCOMPARE(Box("Y2_txt")->toolTip(), QString());
-    QCOMPARE(Box("Y2_txt")->accessibleDescription(), QString());
+    QCOMPARE(Description("Y2_txt"), QString());
     QCOMPARE(Box("Y1_txt")->toolTip(), QString("Read as 1 by the last calculation."));
 }
 
@@ -763,23 +773,35 @@ void Form1Test::oneMessageBoxServesEveryFailure() {
 }
 
 void Form1Test::boxNamesSayWhatTheyHold() {
-    // Each box's name tells its side and number, and a unit box says so; no two are alike.
-    const struct { const char* box; const char* side; const char* number; bool unit; } rows[] = {
-        {"delta1_txt", "Delta", "1", false}, {"delta2_txt", "Delta", "2", false}, {"delta3_txt", "Delta", "3", false},
-        {"Y1_txt", "Y arm", "1", false}, {"Y2_txt", "Y arm", "2", false}, {"Y3_txt", "Y arm", "3", false},
-        {"Text1", "Delta", "1", true}, {"Text2", "Delta", "2", true}, {"Text3", "Delta", "3", true},
-        {"Text4", "Y arm", "1", true}, {"Text5", "Y arm", "2", true}, {"Text6", "Y arm", "3", true},
+    // A value box is first called what the failure message calls it, then by the unit its unit
+    // box shows, then by its place; a unit box says whose unit it is.
+    const struct { const char* box; const char* name; } rows[] = {
+        {"delta1_txt", "Delta 1 in Ohms, between terminals 1 and 3"},
+        {"delta2_txt", "Delta 2 in Ohms, between terminals 2 and 3"},
+        {"delta3_txt", "Delta 3 in Ohms, between terminals 1 and 2"},
+        {"Y1_txt", "Y 1 in Ohms, arm from terminal 1 to the centre"},
+        {"Y2_txt", "Y 2 in Ohms, arm from terminal 2 to the centre"},
+        {"Y3_txt", "Y 3 in Ohms, arm from terminal 3 to the centre"},
+        {"Text1", "Delta 1 unit"}, {"Text2", "Delta 2 unit"}, {"Text3", "Delta 3 unit"},
+        {"Text4", "Y 1 unit"}, {"Text5", "Y 2 unit"}, {"Text6", "Y 3 unit"},
     };
-    QSet<QString> names;
     for (const auto& r : rows) {
         QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Find(r.box));
         QCOMPARE(interface->role(), QAccessible::EditableText);
-        const QString name = interface->text(QAccessible::Name);
-        QVERIFY2(name.startsWith(QString("%1 %2").arg(r.side, r.number)), qPrintable(name));
-        QCOMPARE(name.contains("unit"), r.unit);
-        names.insert(name);
+        QCOMPARE(interface->text(QAccessible::Name), QString(r.name));
     }
-    QCOMPARE(names.size(), 12);
+}
+
+void Form1Test::valueNamesFollowTheirUnitBoxes() {
+    const auto name = [](QWidget* box) { return QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name); };
+    Find<QRadioButton>("Option2")->click();
+    QCOMPARE(name(Find("Y2_txt")), QString("Y 2 in nH, arm from terminal 2 to the centre"));
+    // The unit box is free text: the value box carries whatever it shows, or nothing.
+    Type("Text5", "kOhm");
+    QCOMPARE(name(Find("Y2_txt")), QString("Y 2 in kOhm, arm from terminal 2 to the centre"));
+    Type("Text1", "  ");
+    QCOMPARE(name(Find("delta1_txt")), QString("Delta 1, between terminals 1 and 3"));
+    QCOMPARE(name(Find("Y1_txt")), QString("Y 1 in nH, arm from terminal 1 to the centre"));
 }
 
 void Form1Test::accessibleNames_data() {

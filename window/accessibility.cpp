@@ -1,0 +1,247 @@
+#include "accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr auto kNoticeName = "Notice";
+
+// The offsets at which the pieces of a unit begin, then the text's end: every piece runs from
+// one to the next. A character is a code point, so that a pair of surrogates stays whole; a
+// word runs from the start of one word to the start of the next, with the blanks between; a
+// box has one line, one sentence and one paragraph.
+std::vector<int> PieceStarts(const QString& text, QAccessible::TextBoundaryType unit) {
+    const int length = static_cast<int>(text.size());
+    std::vector<int> starts{0};
+    if (unit == QAccessible::CharBoundary) {
+        for (int k = 1; k < length; ++k) {
+            if (!(text[k].isLowSurrogate() && text[k - 1].isHighSurrogate())) starts.push_back(k);
+        }
+    } else if (unit == QAccessible::WordBoundary) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+        while (finder.toNextBoundary() != -1 && finder.position() < length) {
+            if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) starts.push_back(finder.position());
+        }
+    }
+    if (length > 0) starts.push_back(length);
+    return starts;
+}
+
+// The index of the piece that holds the offset, counting the empty place at the end of the
+// text as one past the last piece for characters. For the longer units an offset at the end
+// stands for the last piece, which a reader at the end of a box means.
+struct Pieces {
+    std::vector<int> starts;
+    int index;
+
+    Pieces(const QString& text, int offset, QAccessible::TextBoundaryType unit) : starts(PieceStarts(text, unit)) {
+        const int count = static_cast<int>(starts.size()) - 1;
+        const int length = static_cast<int>(text.size());
+        offset = std::clamp(offset, 0, length);
+        if (offset == length && unit != QAccessible::CharBoundary) offset = std::max(0, length - 1);
+        index = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+        index = std::clamp(index, 0, count);
+    }
+
+    TextPiece Piece(const QString& text, int k) const {
+        const int count = static_cast<int>(starts.size()) - 1;
+        if (k < 0) return {};
+        if (k >= count) return {{}, starts.back(), starts.back()};
+        return {text.mid(starts[k], starts[k + 1] - starts[k]), starts[k], starts[k + 1]};
+    }
+};
+
+/// A text box as a screen reader reads it: its whole text by any unit at any offset, with
+/// attribute runs that cover it.
+class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TextBoxAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        switch (kind) {
+            case QAccessible::Value: return Box()->text();
+            default: return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !Box()->isReadOnly();
+        state.readOnly = Box()->isReadOnly();
+        state.selectableText = true;
+        state.multiLine = false;
+        return state;
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !Box()->hasSelectedText()) return;
+        *start = Box()->selectionStart();
+        *end = *start + static_cast<int>(Box()->selectedText().size());
+    }
+    int selectionCount() const override { return Box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) Box()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index != 0) return;
+        start = Clamped(start);
+        end = Clamped(end);
+        Box()->setSelection(start, end - start);
+    }
+
+    int cursorPosition() const override { return Box()->cursorPosition(); }
+    void setCursorPosition(int position) override { Box()->setCursorPosition(Clamped(position)); }
+
+    QString text(int start, int end) const override {
+        if (end < 0) end = characterCount();
+        start = Clamped(start);
+        end = Clamped(end);
+        return start < end ? Box()->text().mid(start, end - start) : QString();
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
+        return Answer(PieceAt(Box()->text(), offset, unit), start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
+        return Answer(PieceBefore(Box()->text(), offset, unit), start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
+        return Answer(PieceAfter(Box()->text(), offset, unit), start, end);
+    }
+    int characterCount() const override { return static_cast<int>(Box()->text().size()); }
+
+    QRect characterRect(int offset) const override {
+        const QString text = Box()->text();
+        if (offset < 0 || offset >= text.size()) return {};
+        const QFontMetrics metrics = Box()->fontMetrics();
+        const int left = TextLeft() + metrics.horizontalAdvance(text.left(offset));
+        const QRect local(left, TextArea().top(), metrics.horizontalAdvance(text.mid(offset, 1)), TextArea().height());
+        return QRect(Box()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QString text = Box()->text();
+        const QPoint local = Box()->mapFromGlobal(point);
+        if (!TextArea().contains(local)) return -1;
+        const QFontMetrics metrics = Box()->fontMetrics();
+        int left = TextLeft();
+        for (int k = 0; k < text.size(); ++k) {
+            const int right = left + metrics.horizontalAdvance(text.mid(k, 1));
+            if (local.x() >= left && local.x() < right) return k;
+            left = right;
+        }
+        return -1;
+    }
+    void scrollToSubstring(int start, int /*end*/) override { Box()->setCursorPosition(Clamped(start)); }
+    QString attributes(int offset, int* start, int* end) const override {
+        // The whole text has the box's font and colours: one run, without attributes.
+        const int count = characterCount();
+        const bool inside = offset >= 0 && offset < count;
+        *start = inside ? 0 : count;
+        *end = count;
+        return {};
+    }
+
+private:
+    QLineEdit* Box() const { return static_cast<QLineEdit*>(widget()); }
+    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+    static QString Answer(const TextPiece& piece, int* start, int* end) {
+        *start = piece.start;
+        *end = piece.end;
+        return piece.text;
+    }
+
+    // Where the box draws its text: inside the frame and the margins, aligned as the box
+    // aligns it. Only geometry queries use this; the box scrolls long texts to their start.
+    QRect TextArea() const {
+        QStyleOptionFrame option;
+        option.initFrom(Box());
+        option.lineWidth = Box()->hasFrame() ? Box()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, Box()) : 0;
+        return Box()->style()->subElementRect(QStyle::SE_LineEditContents, &option, Box()) - Box()->textMargins();
+    }
+    int TextLeft() const {
+        const QRect area = TextArea();
+        const int width = Box()->fontMetrics().horizontalAdvance(Box()->text());
+        if (width >= area.width() || !(Box()->alignment() & (Qt::AlignHCenter | Qt::AlignRight))) return area.left();
+        return Box()->alignment() & Qt::AlignRight ? area.right() + 1 - width : area.left() + (area.width() - width) / 2;
+    }
+};
+
+/// The notice: a widget that nobody sees, with the role that screen readers speak when it
+/// shows, and the last announcement as its name.
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(QWidget* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? message : QString(); }
+
+    // Set here rather than as the widget's accessible name: Qt's change event for a name
+    // would carry no text.
+    QString message;
+};
+
+QAccessibleInterface* Factory(const QString& key, QObject* object) {
+    if (!object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) return new TextBoxAccessible(box);
+    if (key == QLatin1String("QWidget")) {
+        // The calculator's window is a plain widget, so that Enter and Escape press and close
+        // nothing; it is a dialog all the same.
+        if (widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Dialog);
+        if (widget->objectName() == QLatin1String(kNoticeName)) return new NoticeAccessible(widget);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    static const bool installed = (QAccessible::installFactory(Factory), true);
+    (void)installed;
+}
+
+TextPiece PieceAt(const QString& text, int offset, QAccessible::TextBoundaryType unit) {
+    const Pieces pieces(text, offset, unit);
+    return pieces.Piece(text, pieces.index);
+}
+
+TextPiece PieceBefore(const QString& text, int offset, QAccessible::TextBoundaryType unit) {
+    const Pieces pieces(text, offset, unit);
+    if (pieces.index == 0) return {};
+    return pieces.Piece(text, pieces.index - 1);
+}
+
+TextPiece PieceAfter(const QString& text, int offset, QAccessible::TextBoundaryType unit) {
+    const Pieces pieces(text, offset, unit);
+    return pieces.Piece(text, pieces.index + 1);
+}
+
+QWidget* MakeNotice(QWidget* window) {
+    auto* notice = new QWidget(window);
+    notice->setObjectName(kNoticeName);
+    notice->setGeometry(0, 0, 0, 0);
+    notice->hide();
+    return notice;
+}
+
+void Announce(QWidget& notice, const QString& message) {
+    auto* accessible = dynamic_cast<NoticeAccessible*>(QAccessible::queryAccessibleInterface(&notice));
+    if (accessible == nullptr) return;
+    accessible->message = message;
+    notice.hide();
+    notice.show();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the window gives assistive technology, beyond what Qt's own widgets give: text boxes
+// whose text a screen reader can read whole and by any unit, at any offset, and a notice that
+// it speaks when the window announces something.
+
+#include <QAccessible>
+#include <QString>
+
+class QWidget;
+
+/// Makes every text box of the program answer screen readers through an interface of its own,
+/// and the calculator's window and notice with their roles. Only the first call does anything;
+/// the window makes it before its first control.
+void InstallAccessibility();
+
+/// The pieces of text that a screen reader asks for by unit: the one holding the offset, the
+/// one before it and the one after it. Offsets count UTF-16 units, like the rest of Qt's
+/// accessibility; every answer lies within the text and ends before its end, whatever the
+/// offset asked for.
+struct TextPiece {
+    QString text;
+    int start = 0;
+    int end = 0;
+};
+[[nodiscard]] TextPiece PieceAt(const QString& text, int offset, QAccessible::TextBoundaryType unit);
+[[nodiscard]] TextPiece PieceBefore(const QString& text, int offset, QAccessible::TextBoundaryType unit);
+[[nodiscard]] TextPiece PieceAfter(const QString& text, int offset, QAccessible::TextBoundaryType unit);
+
+/// A notice in the given window: a widget of no size, which nobody sees, for Announce.
+[[nodiscard]] QWidget* MakeNotice(QWidget* window);
+
+/// Has a screen reader speak the message once, wherever the focus is: the notice takes the
+/// message as its name and shows itself again.
+void Announce(QWidget& notice, const QString& message);
