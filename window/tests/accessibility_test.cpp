@@ -1,0 +1,261 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+#include "accessibility.h"
+#include "form1.h"
+
+Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
+
+namespace {
+
+using Unit = QAccessible::TextBoundaryType;
+
+const Unit kUnits[] = {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                       QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pieces_data();
+    void pieces();
+    void everyQueryAnswersWithinTheText_data();
+    void everyQueryAnswersWithinTheText();
+    void attributeRunsCoverTheText();
+    void windowIsADialog();
+    void resultsAreAnnounced_data();
+    void resultsAreAnnounced();
+    void aFailureAnnouncesNothing();
+    void unitChangesAreAnnounced();
+
+private:
+    template <typename T = QWidget>
+    T* Find(const QString& name) const {
+        auto* widget = form_->findChild<T*>(name);
+        if (widget == nullptr) qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit* Box(const QString& name) const { return Find<QLineEdit>(name); }
+    void Type(const QString& box, const QString& text) const;
+    /// The notice's interface: a child of the window with the role screen readers speak
+    /// when it shows.
+    QAccessibleInterface* Notice() const;
+    /// What the notice says while it shows, or nothing.
+    QString Announced() const;
+
+    std::unique_ptr<Form1> form_;
+};
+
+void AccessibilityTest::init() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void AccessibilityTest::cleanup() { form_.reset(); }
+
+void AccessibilityTest::Type(const QString& box, const QString& text) const {
+    QLineEdit* edit = Box(box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+QAccessibleInterface* AccessibilityTest::Notice() const {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    for (int k = 0; k < window->childCount(); ++k) {
+        QAccessibleInterface* child = window->child(k);
+        if (child->role() == QAccessible::Notification) return child;
+    }
+    return nullptr;
+}
+
+QString AccessibilityTest::Announced() const {
+    QAccessibleInterface* notice = Notice();
+    if (notice == nullptr || notice->state().invisible) return {};
+    return notice->text(QAccessible::Name);
+}
+
+void AccessibilityTest::pieces_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<Unit>("unit");
+    QTest::addColumn<QStringList>("at_before_after");  // each piece as "text@start-end"
+    const struct { const char* name; const char* text; int offset; Unit unit; QStringList pieces; } rows[] = {
+        {"char in the middle", "3.000", 2, QAccessible::CharBoundary, {"0@2-3", ".@1-2", "0@3-4"}},
+        {"char at the start", "3.000", 0, QAccessible::CharBoundary, {"3@0-1", "@0-0", ".@1-2"}},
+        {"char at the last", "3.000", 4, QAccessible::CharBoundary, {"0@4-5", "0@3-4", "@5-5"}},
+        {"char at the end", "3.000", 5, QAccessible::CharBoundary, {"@5-5", "0@4-5", "@5-5"}},
+        {"char before the start", "3.000", -1, QAccessible::CharBoundary, {"3@0-1", "@0-0", ".@1-2"}},
+        {"char past the end", "3.000", 9, QAccessible::CharBoundary, {"@5-5", "0@4-5", "@5-5"}},
+        {"one char", "2", 0, QAccessible::CharBoundary, {"2@0-1", "@0-0", "@1-1"}},
+        {"a surrogate pair stays whole", "a\U0001F600b", 1, QAccessible::CharBoundary,
+         {"\U0001F600@1-3", "a@0-1", "b@3-4"}},
+        {"word holds its blanks", "2.5 k Ohm", 1, QAccessible::WordBoundary, {"2.5 @0-4", "@0-0", "k @4-6"}},
+        {"word in the blanks", "2.5 k Ohm", 3, QAccessible::WordBoundary, {"2.5 @0-4", "@0-0", "k @4-6"}},
+        {"last word", "2.5 k Ohm", 7, QAccessible::WordBoundary, {"Ohm@6-9", "k @4-6", "@9-9"}},
+        {"word at the end", "2.5 k Ohm", 9, QAccessible::WordBoundary, {"Ohm@6-9", "k @4-6", "@9-9"}},
+        {"word before the start", "Ohms", -1, QAccessible::WordBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
+        {"word past the end", "Ohms", 40, QAccessible::WordBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
+        {"leading blanks", "  nH", 0, QAccessible::WordBoundary, {"  @0-2", "@0-0", "nH@2-4"}},
+        {"a number is one word", "-12.5e3", 3, QAccessible::WordBoundary, {"12.5e3@1-7", "-@0-1", "@7-7"}},
+        {"line at the end", "3.000", 5, QAccessible::LineBoundary, {"3.000@0-5", "@0-0", "@5-5"}},
+        {"line before the start", "3.000", -1, QAccessible::LineBoundary, {"3.000@0-5", "@0-0", "@5-5"}},
+        {"sentence at the end", "1.000", 5, QAccessible::SentenceBoundary, {"1.000@0-5", "@0-0", "@5-5"}},
+        {"paragraph", "pF", 1, QAccessible::ParagraphBoundary, {"pF@0-2", "@0-0", "@2-2"}},
+        {"whole text", "Ohms", 2, QAccessible::NoBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
+        {"empty text, char", "", 0, QAccessible::CharBoundary, {"@0-0", "@0-0", "@0-0"}},
+        {"empty text, word at -1", "", -1, QAccessible::WordBoundary, {"@0-0", "@0-0", "@0-0"}},
+        {"empty text, line past the end", "", 3, QAccessible::LineBoundary, {"@0-0", "@0-0", "@0-0"}},
+    };
+    for (const auto& r : rows) QTest::newRow(r.name) << QString(r.text) << r.offset << r.unit << r.pieces;
+}
+
+void AccessibilityTest::pieces() {
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(Unit, unit);
+    QFETCH(QStringList, at_before_after);
+    const auto show = [](const TextPiece& p) { return QString("%1@%2-%3").arg(p.text).arg(p.start).arg(p.end); };
+    QCOMPARE(show(PieceAt(text, offset, unit)), at_before_after[0]);
+    QCOMPARE(show(PieceBefore(text, offset, unit)), at_before_after[1]);
+    QCOMPARE(show(PieceAfter(text, offset, unit)), at_before_after[2]);
+}
+
+void AccessibilityTest::everyQueryAnswersWithinTheText_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a value") << "delta1_txt" << "3.000";
+    QTest::newRow("one character") << "Y2_txt" << "2";
+    QTest::newRow("empty") << "Y3_txt" << "";
+    QTest::newRow("a unit of words") << "Text1" << " k Ohm  per \U0001F600 m ";
+    QTest::newRow("a long typed text") << "Y1_txt" << QString("10k ").repeated(300);
+}
+
+void AccessibilityTest::everyQueryAnswersWithinTheText() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    Box(box)->setText(text);
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(Box(box))->textInterface();
+    QVERIFY(reader != nullptr);
+    const int count = reader->characterCount();
+    QCOMPARE(count, text.size());
+    QCOMPARE(reader->text(0, -1), text);
+    for (Unit unit : kUnits) {
+        for (int offset = -1; offset <= count + 1; ++offset) {
+            const QString where = QString("unit %1, offset %2").arg(unit).arg(offset);
+            int at_start = -2;
+            int at_end = -2;
+            const QString at = reader->textAtOffset(offset, unit, &at_start, &at_end);
+            int start = -2;
+            int end = -2;
+            for (int query = 0; query < 3; ++query) {
+                const QString piece = query == 0 ? reader->textAtOffset(offset, unit, &start, &end)
+                                    : query == 1 ? reader->textBeforeOffset(offset, unit, &start, &end)
+                                                 : reader->textAfterOffset(offset, unit, &start, &end);
+                QVERIFY2(0 <= start && start <= end && end <= count, qPrintable(where));
+                QVERIFY2(piece == text.mid(start, end - start), qPrintable(where));
+                QVERIFY2(piece == reader->text(start, end), qPrintable(where));
+            }
+            // The piece at an offset inside the text holds it; at the end a character is
+            // empty and the longer units give the last piece.
+            const int inside = std::clamp(offset, 0, count);
+            if (inside < count) QVERIFY2(at_start <= inside && inside < at_end, qPrintable(where));
+            else if (unit == QAccessible::CharBoundary || count == 0) QVERIFY2(at.isEmpty(), qPrintable(where));
+            else QVERIFY2(at_end == count && !at.isEmpty(), qPrintable(where));
+        }
+    }
+}
+
+void AccessibilityTest::attributeRunsCoverTheText() {
+    // A reader walks the runs from the start; a run that ends where it begins would cut the
+    // text it then speaks.
+    for (const QString& text : {QString("2"), QString("3.000"), QString("Ohms")}) {
+        Type("Y1_txt", text);
+        QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(Box("Y1_txt"))->textInterface();
+        for (int offset = 0; offset < text.size(); ++offset) {
+            int start = -1;
+            int end = -1;
+            reader->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, text.size());
+        }
+    }
+}
+
+void AccessibilityTest::windowIsADialog() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QString("Delta - Y Transformation"));
+    // The notice is there for screen readers only: nothing to see, nothing to focus.
+    QAccessibleInterface* notice = Notice();
+    QVERIFY(notice != nullptr);
+    QVERIFY(notice->state().invisible);
+    QTest::keyClick(Find("Delta"), Qt::Key_Space);
+    QVERIFY(!notice->state().invisible);
+    QCOMPARE(notice->rect().size(), QSize(0, 0));
+    QVERIFY(!notice->state().focusable);
+}
+
+void AccessibilityTest::resultsAreAnnounced_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed_box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("delta") << "Delta" << "Y2_txt" << "2"
+                           << "New delta values: Delta 1 is 2.500 Ohms, Delta 2 is 5.000 Ohms, Delta 3 is 5.000 Ohms.";
+    QTest::newRow("Y, with a unit of the user's") << "Y" << "Text4" << "kOhm"
+                                                 << "New Y values: Y 1 is 1.000 kOhm, Y 2 is 1.000 Ohms, Y 3 is 1.000 Ohms.";
+    QTest::newRow("an empty unit is left out") << "Y" << "Text5" << ""
+                                               << "New Y values: Y 1 is 1.000 Ohms, Y 2 is 1.000, Y 3 is 1.000 Ohms.";
+    QTest::newRow("a long result is heard whole") << "Delta" << "Y2_txt" << "0.00001"
+                                                  << "New delta values: Delta 1 is 100002.000 Ohms, "
+                                                     "Delta 2 is 1.000 Ohms, Delta 3 is 1.000 Ohms.";
+}
+
+void AccessibilityTest::resultsAreAnnounced() {
+    QFETCH(QString, button);
+    QFETCH(QString, typed_box);
+    QFETCH(QString, typed);
+    QFETCH(QString, announced);
+    Type(typed_box, typed);
+    Find(button)->setFocus();
+    QTest::keyClick(Find(button), Qt::Key_Space);
+    QCOMPARE(Announced(), announced);
+    // The focus stays where it was.
+    QCOMPARE(QApplication::focusWidget(), Find(button));
+}
+
+void AccessibilityTest::aFailureAnnouncesNothing() {
+    // The failure message speaks for itself, as a dialog that takes the focus.
+    Type("Y2_txt", "0");
+    QTest::keyClick(Find("Delta"), Qt::Key_Space);
+    QCOMPARE(Announced(), QString());
+}
+
+void AccessibilityTest::unitChangesAreAnnounced() {
+    const struct { const char* option; const char* announced; } rows[] = {
+        {"Option2", "All units are now nH."},
+        {"Option3", "All units are now pF."},
+        {"Option1", "All units are now Ohms."},
+    };
+    for (const auto& r : rows) {
+        Find<QRadioButton>(r.option)->click();
+        QCOMPARE(Announced(), QString(r.announced));
+    }
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
