@@ -1,108 +1,59 @@
 #include "desktop_session.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QColor>
 #include <QEvent>
 #include <QList>
-#include <QObject>
 #include <QPalette>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-#include <cstring>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-#endif
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// Qt's messages while the platform starts, held back until it has started: when none can, Qt
+// ends with a fatal message and a core dump, which the program answers with one line instead.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> held;
+QtMessageHandler next_handler = nullptr;
 
-bool XDisplayAnswers() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
-
-// Where the Wayland client library looks: WAYLAND_SOCKET, an inherited connection; otherwise
-// WAYLAND_DISPLAY, wayland-0 by default, a path or a name in XDG_RUNTIME_DIR.
-bool WaylandDisplayAnswers() {
-    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) return true;
-    QByteArray path = qgetenv("WAYLAND_DISPLAY");
-    if (path.isEmpty()) path = "wayland-0";
-    if (!path.startsWith('/')) {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime.isEmpty()) return false;
-        path = runtime + '/' + path;
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs("delta-y: no graphical display was found\n", stderr);
+        std::_Exit(1);
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    const int socket_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket_fd < 0) return false;
-    const bool answers = connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(socket_fd);
-    return answers;
+    held.append({type, context.category, text});
 }
-
-// The platform named on the command line, which Qt reads before QT_QPA_PLATFORM.
-QByteArray PlatformArgument(int argc, char* argv[]) {
-    for (int k = 1; k + 1 < argc; ++k) {
-        if (std::strcmp(argv[k], "-platform") == 0 || std::strcmp(argv[k], "--platform") == 0) return argv[k + 1];
-    }
-    return {};
-}
-
-#endif
 
 }  // namespace
 
-bool ChooseDisplayPlatform([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
+void PrepareDisplayPlatform() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    QByteArray chosen = PlatformArgument(argc, argv);
-    if (chosen.isEmpty()) chosen = qgetenv("QT_QPA_PLATFORM");
-    if (!chosen.isEmpty()) {
-        // A list such as "wayland;xcb" is tried in turn; "xcb:arguments" carries options.
-        bool x11 = false;
-        bool wayland = false;
-        for (const QByteArray& entry : chosen.split(';')) {
-            const QByteArray name = entry.split(':').first().trimmed();
-            if (name == "xcb") {
-                x11 = true;
-            } else if (name.startsWith("wayland")) {
-                wayland = true;
-            } else {
-                return true;
-            }
-        }
-        return (x11 && XDisplayAnswers()) || (wayland && WaylandDisplayAnswers());
-    }
-
-    const bool x11 = XDisplayAnswers();
-    const bool wayland = WaylandDisplayAnswers();
-    // X11 first where both answer, as on a Wayland session with XWayland: there the compositor
-    // frames the window as the fixed-size dialog that it is, without maximize and minimize
-    // boxes and without a task-bar entry, as on X11.
-    if (x11 && wayland) {
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    } else if (x11) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else if (wayland) {
-        qputenv("QT_QPA_PLATFORM", "wayland");
-    }
-    return x11 || wayland;
-#else
-    return true;
+    // X11 first, as on a Wayland session with XWayland: there the compositor frames the window
+    // as the fixed-size dialog that it is, without maximize and minimize boxes and without a
+    // task-bar entry. A -platform argument still comes before this.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 #endif
+    next_handler = qInstallMessageHandler(HoldMessage);
+}
+
+void DisplayPlatformStarted() {
+    qInstallMessageHandler(next_handler);
+    const bool on_x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    for (const HeldMessage& message : std::as_const(held)) {
+        // X11 is tried first; where it cannot connect and Wayland starts, why it could not is no news.
+        if (!on_x11 && (message.category == "qt.qpa.xcb" || message.category == "qt.qpa.plugin")) continue;
+        qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                          message.text);
+    }
+    held.clear();
 }
 
 namespace {
