@@ -104,7 +104,7 @@ void Form1Test::Type(const QString& box, const QString& text) const {
 
 void Form1Test::window() {
     QCOMPARE(form_->objectName(), QString("Form1"));
-    QCOMPARE(form_->windowTitle(), QString("Delta - Y Transformation"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral(DELTAY_TITLE));
     QCOMPARE(form_->size(), QSize(322, 264));
     QCOMPARE(form_->minimumSize(), QSize(322, 264));
     QCOMPARE(form_->maximumSize(), QSize(322, 264));
@@ -556,7 +556,7 @@ void Form1Test::failureChangesNothingAndSaysWhy() {
     QVERIFY(message != nullptr);
     QVERIFY(message->isVisible());
     QCOMPARE(message->windowModality(), Qt::WindowModal);
-    QCOMPARE(message->windowTitle(), QString("Delta - Y Transformation"));
+    QCOMPARE(message->windowTitle(), QStringLiteral(DELTAY_TITLE));
     QCOMPARE(message->icon(), QMessageBox::Warning);
     QCOMPARE(message->text(), text);
     QCOMPARE(message->informativeText(), advice);
