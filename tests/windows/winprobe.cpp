@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const wchar_t* kTitle = L"Delta - Y Transformation";
+constexpr const wchar_t* kTitle = L"" DELTAY_TITLE;
 constexpr int kWidth = 322;
 constexpr int kHeight = 264;
 
@@ -312,7 +312,7 @@ int Check(const std::wstring& program) {
     }
     HWND main = nullptr;
     if (!WaitFor([&] { return (main = MainWindow(process.dwProcessId)) != nullptr; }, 30s)) {
-        Fail("no window titled \"Delta - Y Transformation\" within 30 s");
+        Fail("no window titled \"" DELTAY_TITLE "\" within 30 s");
         TerminateProcess(process.hProcess, 3);
         return 1;
     }
