@@ -17,10 +17,13 @@
 #include <QFontDatabase>
 #include <QSet>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <memory>
 
+#include "failure_message.h"
 #include "form1.h"
+#include "value_text.h"
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -52,6 +55,7 @@ private slots:
     void enterAndEscapeDoNothing();
     void failureChangesNothingAndSaysWhy_data();
     void failureChangesNothingAndSaysWhy();
+    void rangeAdviceNamesBoundsThatConvert();
     void longPastedText();
     void resultsShowWhole_data();
     void resultsShowWhole();
@@ -521,7 +525,7 @@ void Form1Test::failureChangesNothingAndSaysWhy_data() {
         << "Option2" << "Y" << QStringList{"1", "-1e999", "1"}
         << "Delta 2 is out of range, so the Y values cannot be calculated."
         << "Delta 2 is beyond the largest number the calculator can hold (about 1.8e308). Enter a number between "
-           "-1.8e308 and 1.8e308 in Delta 2. The Y values keep their previous values.";
+           "-1.7e308 and 1.7e308 in Delta 2. The Y values keep their previous values.";
     QTest::newRow("resistor, Y 1 too close to zero")
         << "Option1" << "Delta" << QStringList{"1e-300", "1e5", "1e5"}
         << "Y 1 is too close to zero, so the delta values cannot be calculated."
@@ -574,6 +578,18 @@ void Form1Test::failureChangesNothingAndSaysWhy() {
     QTest::mouseClick(Find(button), Qt::LeftButton);
     QVERIFY(!Message()->isVisible());
     QVERIFY(!Box(to[0])->text().startsWith("old"));
+}
+
+// The bounds the range advice gives are numbers the calculator reads and converts.
+void Form1Test::rangeAdviceNamesBoundsThatConvert() {
+    const QString advice = FailureMessage({ConversionError::Cause::InputOutOfRange, 1}, Direction::ToY).advice;
+    const QRegularExpressionMatch bounds = QRegularExpression("between (\\S+) and (\\S+) in").match(advice);
+    QVERIFY2(bounds.hasMatch(), qPrintable(advice));
+    for (const QString& bound : {bounds.captured(1), bounds.captured(2)}) {
+        const std::variant<SideValues, ConversionError> result =
+            Convert(ElementType::Resistor, Direction::ToY, {ReadValue(bound.toStdString()), 1, 1});
+        QVERIFY2(std::holds_alternative<SideValues>(result), qPrintable(bound));
+    }
 }
 
 void Form1Test::longPastedText() {
