@@ -1,7 +1,8 @@
 # Configures the project with its tests, as a packager would on a machine without the tools of
 # the optional suites: Weston, lintian and Wine are hidden from the search by a PATH of its own,
 # which holds every other program of the real one. The configuring must succeed and say that
-# those suites are off.
+# the suites named in OFF ("|" between them) are off. ARGUMENTS ("|" between them) go to CMake
+# besides the compiler, CXX.
 file(REMOVE_RECURSE "${SCRATCH}")
 set(bin "${SCRATCH}/bin")
 file(MAKE_DIRECTORY "${bin}")
@@ -19,11 +20,13 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot make the PATH without Weston, lintian and Wine")
 endif()
 string(REPLACE ":" ";" path "$ENV{PATH}")
+string(REPLACE "|" ";" arguments "${ARGUMENTS}")
+string(REPLACE "|" ";" off "${OFF}")
 
 # CMake also looks in the system's own program folders, whatever PATH says.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${bin}"
                         "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${SCRATCH}/build" -DBUILD_TESTING=ON
-                        "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_IGNORE_PATH=${path}"
+                        "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_IGNORE_PATH=${path}" ${arguments}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring without Weston, lintian and Wine failed (${rc}):\n${out}${err}")
@@ -35,7 +38,7 @@ if(at LESS 0)
 endif()
 string(SUBSTRING "${out}" ${at} -1 disabled)
 message(STATUS "${disabled}")
-foreach(suite "Wayland tests" "lintian check")
+foreach(suite IN LISTS off)
   if(NOT disabled MATCHES "\n \\* ${suite},")
     message(FATAL_ERROR "configuring does not say that the ${suite} are off")
   endif()
