@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,12 +19,26 @@ struct HeldMessage {
 QList<HeldMessage> held;
 QtMessageHandler next_handler = nullptr;
 
+void PassOn(const HeldMessage& message) {
+    next_handler(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()), message.text);
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
+    if (type != QtFatalMsg) {
+        held.append({type, context.category, text});
+        return;
+    }
+    // A platform that is there but cannot open its display says so before Qt gives up. Where
+    // none of those named is there at all, Qt's own words say which are.
+    const bool display_failed = std::any_of(held.cbegin(), held.cend(), [](const HeldMessage& message) {
+        return message.category == "qt.qpa.plugin" && message.text.contains(QLatin1String("even though it was found"));
+    });
+    if (display_failed) {
         std::fputs("delta-y: no graphical display was found\n", stderr);
         std::_Exit(1);
     }
-    held.append({type, context.category, text});
+    for (const HeldMessage& message : std::as_const(held)) PassOn(message);
+    next_handler(type, context, text);
 }
 
 }  // namespace
@@ -44,8 +59,7 @@ void DisplayPlatformStarted() {
     for (const HeldMessage& message : std::as_const(held)) {
         // X11 is tried first; where it cannot connect and Wayland starts, why it could not is no news.
         if (!on_x11 && (message.category == "qt.qpa.xcb" || message.category == "qt.qpa.plugin")) continue;
-        qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
-                          message.text);
+        PassOn(message);
     }
     held.clear();
 }
