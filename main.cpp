@@ -1,17 +1,13 @@
 #include <QApplication>
 
-#include <cstdio>
-
 #include "desktop_session.h"
 #include "form1.h"
 #include "light_palette.h"
 
 int main(int argc, char* argv[]) {
-    if (!ChooseDisplayPlatform(argc, argv)) {
-        std::fputs("delta-y: no graphical display was found\n", stderr);
-        return 1;
-    }
+    PrepareDisplayPlatform();
     QApplication application(argc, argv);
+    DisplayPlatformStarted();
     QApplication::setApplicationName("delta-y");
     QApplication::setApplicationVersion(DELTAY_VERSION);
     QGuiApplication::setDesktopFileName(DELTAY_APP_ID);

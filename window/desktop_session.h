@@ -2,11 +2,15 @@
 
 class QWidget;
 
-/// Call before the application object exists. When neither QT_QPA_PLATFORM nor -platform names
-/// a platform, picks the one whose display answers, XWayland before Wayland on a Wayland
-/// session. Returns false when the X11 or Wayland display that the program would open does not
-/// answer; other platforms (offscreen and the like) need none and always pass.
-bool ChooseDisplayPlatform(int argc, char* argv[]);
+/// Call just before the application object is made. Where neither QT_QPA_PLATFORM nor
+/// -platform names a platform, X11 is tried first and then Wayland (XWayland before Wayland on
+/// a Wayland session). When the platforms there are cannot open their displays, the program
+/// writes one line, "delta-y: no graphical display was found", and ends with status 1; when
+/// none of those named is installed at all, Qt says so itself.
+void PrepareDisplayPlatform();
+
+/// Call once the application object exists: passes on what Qt said while its platform started.
+void DisplayPlatformStarted();
 
 /// On the Wayland platform, where Qt draws the title bar itself: lets the compositor's maximize,
 /// fullscreen and resize requests be honoured and then puts the window back to its fixed size

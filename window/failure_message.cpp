@@ -23,7 +23,7 @@ FailureText FailureMessage(const ConversionError& error, Direction direction) {
         case Cause::InputOutOfRange:
             return {QStringLiteral("%1 is out of range, %2").arg(field, cannot),
                     QStringLiteral("%1 is beyond the largest number the calculator can hold (%2). Enter a number "
-                                   "between -1.8e308 and 1.8e308 in %1. %3").arg(field, largest, kept)};
+                                   "between -1.7e308 and 1.7e308 in %1. %3").arg(field, largest, kept)};
         case Cause::TooLarge:
             break;
         case Cause::NearZeroValue:

@@ -96,7 +96,7 @@ const Form1::NetworkPanel Form1::kYPanel{"Frame2", "Y Network", 2520, 3, {"Label
 Form1::Form1() {
     InstallAccessibility();
     setObjectName("Form1");
-    setWindowTitle("Delta - Y Transformation");
+    setWindowTitle(QStringLiteral(DELTAY_TITLE));
     // A dialog frame with a close box only. The widget is no QDialog, so Enter and Escape
     // press nothing and close nothing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

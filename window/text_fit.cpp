@@ -38,16 +38,14 @@ bool CaptionFits(const QAbstractButton& button, const QFontMetrics& metrics, QSt
 }
 
 bool CaptionFits(const QGroupBox& frame, const QFont& font) {
-    // The caption's place follows the frame's font, so a stand-in frame is asked.
-    QGroupBox probe(frame.title());
-    probe.setFont(font);
-    probe.setGeometry(frame.geometry());
+    // The caption's place follows the font it is drawn in, which the style reads from the option.
     QStyleOptionGroupBox option;
-    option.initFrom(&probe);
-    option.text = probe.title();
+    option.initFrom(&frame);
+    option.fontMetrics = QFontMetrics(font);
+    option.text = frame.title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    const QRect label = probe.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &probe);
-    return probe.rect().contains(label) && QFontMetrics(font).horizontalAdvance(probe.title()) <= label.width();
+    const QRect label = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame);
+    return frame.rect().contains(label) && option.fontMetrics.horizontalAdvance(frame.title()) <= label.width();
 }
 
 std::optional<QFont> LargestFitting(QFont font, int largest, const std::function<bool(const QFont&)>& fits) {

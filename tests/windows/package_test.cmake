@@ -41,8 +41,8 @@ endif()
 
 # The installer, in a prefix of its own.
 set(drive "${WINEPREFIX}/drive_c")
-set(installed "${drive}/Program Files/Delta - Y Transformation")
-set(menu "${drive}/ProgramData/Microsoft/Windows/Start Menu/Programs/Delta - Y Transformation")
+set(installed "${drive}/Program Files/${TITLE}")
+set(menu "${drive}/ProgramData/Microsoft/Windows/Start Menu/Programs/${TITLE}")
 set(key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\delta-y")
 set(ENV{DELTAY_WINEPREFIX} "${WINEPREFIX}")
 function(wine)
@@ -52,7 +52,7 @@ function(wine)
 endfunction()
 function(uninstall)
   # _?= runs the uninstaller where it is and waits for it; it leaves itself behind.
-  wine("C:\\Program Files\\Delta - Y Transformation\\Uninstall.exe" /S "_?=C:\\Program Files\\Delta - Y Transformation")
+  wine("C:\\Program Files\\${TITLE}\\Uninstall.exe" /S "_?=C:\\Program Files\\${TITLE}")
   if(NOT wine_status EQUAL 0)
     message(FATAL_ERROR "the uninstaller failed (${wine_status})")
   endif()
@@ -80,7 +80,7 @@ foreach(file IN LISTS expected)
   endif()
 endforeach()
 
-set(shortcut "${menu}/Delta - Y Transformation.lnk")
+set(shortcut "${menu}/${TITLE}.lnk")
 if(NOT EXISTS "${shortcut}")
   message(FATAL_ERROR "no Start-menu entry ${shortcut}")
 endif()
@@ -91,9 +91,9 @@ if(NOT link MATCHES "${target}")
 endif()
 
 wine(reg query "${key}")
-foreach(value "DisplayName +REG_SZ +Delta - Y Transformation\n" "DisplayVersion +REG_SZ +${VERSION}\n"
-              "DisplayIcon +REG_SZ +C:\\\\Program Files\\\\Delta - Y Transformation\\\\delta-y.exe\n"
-              "UninstallString +REG_SZ +\"C:\\\\Program Files\\\\Delta - Y Transformation\\\\Uninstall.exe\"\n")
+foreach(value "DisplayName +REG_SZ +${TITLE}\n" "DisplayVersion +REG_SZ +${VERSION}\n"
+              "DisplayIcon +REG_SZ +C:\\\\Program Files\\\\${TITLE}\\\\delta-y.exe\n"
+              "UninstallString +REG_SZ +\"C:\\\\Program Files\\\\${TITLE}\\\\Uninstall.exe\"\n")
   if(NOT wine_output MATCHES "${value}")
     message(FATAL_ERROR "Programs and Features lacks ${value} in:\n${wine_output}")
   endif()

@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const wchar_t* kTitle = L"Delta - Y Transformation";
+constexpr const wchar_t* kTitle = L"" DELTAY_TITLE;
 constexpr int kWidth = 322;
 constexpr int kHeight = 264;
 
@@ -206,7 +206,7 @@ void CheckVersion(const std::wstring& program) {
         Fail("the file version is not 1.0.0.0");
     }
     const struct { const wchar_t* key; const wchar_t* value; } strings[] = {
-        {L"FileVersion", L"1.00"}, {L"ProductVersion", L"1.00"}, {L"ProductName", kTitle},
+        {L"FileVersion", L"" DELTAY_VERSION}, {L"ProductVersion", L"" DELTAY_VERSION}, {L"ProductName", kTitle},
         {L"OriginalFilename", L"delta-y.exe"},
     };
     for (const auto& s : strings) {
@@ -218,7 +218,7 @@ void CheckVersion(const std::wstring& program) {
         }
     }
     if (ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0) < 1) Fail("the program file has no icon");
-    if (failures == 0) Note("version resources 1.00 and the icon are in the program file");
+    if (failures == 0) Note("version resources " DELTAY_VERSION " and the icon are in the program file");
 }
 
 // The task bar as the shell shows it: Wine's desktop shell keeps a visible button window in
@@ -312,7 +312,7 @@ int Check(const std::wstring& program) {
     }
     HWND main = nullptr;
     if (!WaitFor([&] { return (main = MainWindow(process.dwProcessId)) != nullptr; }, 30s)) {
-        Fail("no window titled \"Delta - Y Transformation\" within 30 s");
+        Fail("no window titled \"" DELTAY_TITLE "\" within 30 s");
         TerminateProcess(process.hProcess, 3);
         return 1;
     }

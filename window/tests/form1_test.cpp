@@ -17,10 +17,13 @@
 #include <QFontDatabase>
 #include <QSet>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <memory>
 
+#include "failure_message.h"
 #include "form1.h"
+#include "value_text.h"
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -52,6 +55,7 @@ private slots:
     void enterAndEscapeDoNothing();
     void failureChangesNothingAndSaysWhy_data();
     void failureChangesNothingAndSaysWhy();
+    void rangeAdviceNamesBoundsThatConvert();
     void longPastedText();
     void resultsShowWhole_data();
     void resultsShowWhole();
@@ -109,7 +113,7 @@ void Form1Test::Type(const QString& box, const QString& text) const {
 
 void Form1Test::window() {
     QCOMPARE(form_->objectName(), QString("Form1"));
-    QCOMPARE(form_->windowTitle(), QString("Delta - Y Transformation"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral(DELTAY_TITLE));
     QCOMPARE(form_->size(), QSize(322, 264));
     QCOMPARE(form_->minimumSize(), QSize(322, 264));
     QCOMPARE(form_->maximumSize(), QSize(322, 264));
@@ -526,7 +530,7 @@ void Form1Test::failureChangesNothingAndSaysWhy_data() {
         << "Option2" << "Y" << QStringList{"1", "-1e999", "1"}
         << "Delta 2 is out of range, so the Y values cannot be calculated."
         << "Delta 2 is beyond the largest number the calculator can hold (about 1.8e308). Enter a number between "
-           "-1.8e308 and 1.8e308 in Delta 2. The Y values keep their previous values.";
+           "-1.7e308 and 1.7e308 in Delta 2. The Y values keep their previous values.";
     QTest::newRow("resistor, Y 1 too close to zero")
         << "Option1" << "Delta" << QStringList{"1e-300", "1e5", "1e5"}
         << "Y 1 is too close to zero, so the delta values cannot be calculated."
@@ -561,7 +565,7 @@ void Form1Test::failureChangesNothingAndSaysWhy() {
     QVERIFY(message != nullptr);
     QVERIFY(message->isVisible());
     QCOMPARE(message->windowModality(), Qt::WindowModal);
-    QCOMPARE(message->windowTitle(), QString("Delta - Y Transformation"));
+    QCOMPARE(message->windowTitle(), QStringLiteral(DELTAY_TITLE));
     QCOMPARE(message->icon(), QMessageBox::Warning);
     QCOMPARE(message->text(), text);
     QCOMPARE(message->informativeText(), advice);
@@ -579,6 +583,18 @@ void Form1Test::failureChangesNothingAndSaysWhy() {
     QTest::mouseClick(Find(button), Qt::LeftButton);
     QVERIFY(!Message()->isVisible());
     QVERIFY(!Box(to[0])->text().startsWith("old"));
+}
+
+// The bounds the range advice gives are numbers the calculator reads and converts.
+void Form1Test::rangeAdviceNamesBoundsThatConvert() {
+    const QString advice = FailureMessage({ConversionError::Cause::InputOutOfRange, 1}, Direction::ToY).advice;
+    const QRegularExpressionMatch bounds = QRegularExpression("between (\\S+) and (\\S+) in").match(advice);
+    QVERIFY2(bounds.hasMatch(), qPrintable(advice));
+    for (const QString& bound : {bounds.captured(1), bounds.captured(2)}) {
+        const std::variant<SideValues, ConversionError> result =
+            Convert(ElementType::Resistor, Direction::ToY, {ReadValue(bound.toStdString()), 1, 1});
+        QVERIFY2(std::holds_alternative<SideValues>(result), qPrintable(bound));
+    }
 }
 
 void Form1Test::longPastedText() {

@@ -8,7 +8,6 @@
 #include <QImage>
 
 #include <xcb/damage.h>
-#include <xcb/xcb.h>
 
 #include <poll.h>
 #include <spawn.h>
@@ -20,12 +19,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "checks.h"
+#include "x11_display.h"
 
 extern char** environ;
 
@@ -34,106 +32,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr const char* kTitle = "Delta - Y Transformation";
 constexpr int kWidth = 322;
 constexpr int kHeight = 264;
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <class T>
-Reply<T> Own(T* reply) { return Reply<T>(reply, &std::free); }
-
-struct Display {
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t root = 0;
-
-    Display() {
-        connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(connection)) {
-            std::fprintf(stderr, "cannot connect to the X display\n");
-            std::exit(2);
-        }
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    }
-    ~Display() { xcb_disconnect(connection); }
-
-    xcb_atom_t Atom(const char* name) const {
-        auto reply = Own(xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-
-    Reply<xcb_get_property_reply_t> Property(xcb_window_t window, const char* name) const {
-        return Own(xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
-            nullptr));
-    }
-
-    std::vector<std::uint32_t> Property32(xcb_window_t window, const char* name) const {
-        const auto reply = Property(window, name);
-        if (!reply || reply->format != 32) return {};
-        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-        return {data, data + xcb_get_property_value_length(reply.get()) / 4};
-    }
-
-    std::string PropertyText(xcb_window_t window, const char* name) const {
-        const auto reply = Property(window, name);
-        if (!reply || reply->format != 8) return {};
-        const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
-        return {data, data + xcb_get_property_value_length(reply.get())};
-    }
-
-    /// The window's size, or 0 x 0 if it is gone.
-    QSize Size(xcb_window_t window) const {
-        const auto reply = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-        return reply ? QSize(reply->width, reply->height) : QSize();
-    }
-
-    bool Viewable(xcb_window_t window) const {
-        auto reply = Own(xcb_get_window_attributes_reply(
-            connection, xcb_get_window_attributes(connection, window), nullptr));
-        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    }
-
-    /// The program's mapped top-level window, by the process id it announces.
-    std::optional<xcb_window_t> WindowOf(pid_t pid) const {
-        auto tree = Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
-        if (!tree) return std::nullopt;
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
-            const auto owner = Property32(children[k], "_NET_WM_PID");
-            if (!owner.empty() && owner[0] == static_cast<std::uint32_t>(pid) && Viewable(children[k])) {
-                return children[k];
-            }
-        }
-        return std::nullopt;
-    }
-
-    QImage Grab(xcb_window_t window, int width, int height) const {
-        auto reply = Own(xcb_get_image_reply(
-            connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
-                          static_cast<std::uint16_t>(height), ~0u),
-            nullptr));
-        if (!reply || reply->depth < 24) return {};
-        const QImage view(xcb_get_image_data(reply.get()), width, height, width * 4, QImage::Format_RGB32);
-        return view.copy();
-    }
-
-    void Close(xcb_window_t window) const {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = Atom("WM_PROTOCOLS");
-        event.data.data32[0] = Atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        xcb_flush(connection);
-    }
-};
-
+// Spawned directly rather than through QProcess: the start-up measure wants the child's own
+// resource use from wait4, and nothing between the clock and the exec but the spawn.
 struct Child {
     pid_t pid = 0;
     std::optional<int> status;
@@ -159,21 +62,6 @@ struct Child {
     }
 };
 
-int Fail(const char* what) {
-    std::fprintf(stderr, "FAIL: %s\n", what);
-    return 1;
-}
-
-template <class Predicate>
-bool WaitFor(Predicate ready, std::chrono::milliseconds limit, std::chrono::microseconds step = 2ms) {
-    const auto end = Clock::now() + limit;
-    while (!ready()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(step);
-    }
-    return true;
-}
-
 bool Painted(const QImage& image) {
     if (image.isNull()) return false;
     const QRgb first = image.pixel(0, 0);
@@ -184,49 +72,43 @@ bool Painted(const QImage& image) {
 }
 
 /// The program's window once it is mapped, or nothing if it ends or 20 seconds pass first.
-std::optional<xcb_window_t> MappedWindow(const Display& display, Child& child) {
+std::optional<xcb_window_t> MappedWindow(const X11Display& display, Child& child) {
     std::optional<xcb_window_t> window;
-    WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s);
+    WaitFor([&] { return child.Ended() || (window = display.WindowOf(child.pid)); }, 20s, 2ms);
     return window;
 }
 
 int Check(const char* program) {
-    Display display;
+    const X11Display display;
     Child child(program);
     const std::optional<xcb_window_t> window = MappedWindow(display, child);
     if (!window) return Fail("no window mapped");
     const xcb_window_t id = *window;
-    int failures = 0;
-    const auto expect = [&failures](bool ok, const char* what) {
-        std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
-        failures += !ok;
-    };
-
-    expect(display.PropertyText(id, "_NET_WM_NAME") == kTitle, "title");
-    expect(display.Size(id) == QSize(kWidth, kHeight), "client area 322 x 264");
+    Expect(display.PropertyText(id, "_NET_WM_NAME") == DELTAY_TITLE, "title");
+    Expect(display.Size(id) == QSize(kWidth, kHeight), "client area 322 x 264");
 
     // WM_NORMAL_HINTS: flags, x, y, width, height, min w/h, max w/h, ...; PMinSize 16, PMaxSize 32.
     const auto hints = display.Property32(id, "WM_NORMAL_HINTS");
-    expect(hints.size() >= 9 && (hints[0] & 16) && (hints[0] & 32) && hints[5] == kWidth && hints[6] == kHeight &&
+    Expect(hints.size() >= 9 && (hints[0] & 16) && (hints[0] & 32) && hints[5] == kWidth && hints[6] == kHeight &&
                hints[7] == kWidth && hints[8] == kHeight,
            "fixed size: minimum and maximum 322 x 264");
 
     // _MOTIF_WM_HINTS: flags, functions, decorations; functions 1 << 3 minimize, 1 << 4 maximize.
     const auto motif = display.Property32(id, "_MOTIF_WM_HINTS");
-    expect(motif.size() >= 3 && (motif[0] & 1) && !(motif[1] & 1) && !(motif[1] & (1 << 3)) &&
+    Expect(motif.size() >= 3 && (motif[0] & 1) && !(motif[1] & 1) && !(motif[1] & (1 << 3)) &&
                !(motif[1] & (1 << 4)) && (motif[1] & (1 << 5)),
            "no minimize or maximize, a close function");
-    expect(motif.size() >= 3 && (motif[0] & 2) && !(motif[2] & 1) && !(motif[2] & (1 << 5)) &&
+    Expect(motif.size() >= 3 && (motif[0] & 2) && !(motif[2] & 1) && !(motif[2] & (1 << 5)) &&
                !(motif[2] & (1 << 6)),
            "no minimize or maximize box");
 
     const auto states = display.Property32(id, "_NET_WM_STATE");
     const xcb_atom_t skip = display.Atom("_NET_WM_STATE_SKIP_TASKBAR");
-    expect(std::find(states.begin(), states.end(), skip) != states.end(), "no task-bar entry");
+    Expect(std::find(states.begin(), states.end(), skip) != states.end(), "no task-bar entry");
 
     const auto protocols = display.Property32(id, "WM_PROTOCOLS");
     const xcb_atom_t delete_window = display.Atom("WM_DELETE_WINDOW");
-    expect(std::find(protocols.begin(), protocols.end(), delete_window) != protocols.end(), "takes WM_DELETE_WINDOW");
+    Expect(std::find(protocols.begin(), protocols.end(), delete_window) != protocols.end(), "takes WM_DELETE_WINDOW");
 
     // _NET_WM_ICON: width, height, then ARGB pixels row by row, for each size in turn.
     const auto icon = display.Property32(id, "_NET_WM_ICON");
@@ -238,26 +120,25 @@ int Check(const char* program) {
                       pixels[15 * 32 + 30] == 0xFF808080;
         }
     }
-    expect(icon_32, "a 32 x 32 window icon: outline, white corner, tile, shadow");
+    Expect(icon_32, "a 32 x 32 window icon: outline, white corner, tile, shadow");
 
-    expect(WaitFor([&] { return Painted(display.Grab(id, kWidth, kHeight)); }, 10s), "window painted");
+    Expect(WaitFor([&] { return Painted(display.Grab(id)); }, 10s), "window painted");
 
     display.Close(id);
-    expect(WaitFor([&] { return child.Ended(); }, 10s), "program ends when its window is closed");
-    expect(child.status && WIFEXITED(*child.status) && WEXITSTATUS(*child.status) == 0, "exit status 0");
-    return failures == 0 ? 0 : 1;
+    Expect(WaitFor([&] { return child.Ended(); }, 10s), "program ends when its window is closed");
+    Expect(child.status && WIFEXITED(*child.status) && WEXITSTATUS(*child.status) == 0, "exit status 0");
+    return Failures() == 0 ? 0 : 1;
 }
 
 int Screenshot(const char* program, const char* file) {
-    Display display;
+    const X11Display display;
     Child child(program);
     const std::optional<xcb_window_t> window = MappedWindow(display, child);
     if (!window) return Fail("no window mapped");
-    const QSize size = display.Size(*window);
     QImage image;
     // Let the first frames settle: wait until two grabs in a row agree.
     WaitFor([&] {
-        const QImage next = display.Grab(*window, size.width(), size.height());
+        const QImage next = display.Grab(*window);
         const bool settled = Painted(next) && next == image;
         image = next;
         return settled;
@@ -271,13 +152,13 @@ int Screenshot(const char* program, const char* file) {
 // top-level window gets a damage monitor as soon as it is created, before anything can be drawn
 // into it, and the first damage to the program's window is its first painted frame.
 int Startup(const char* program) {
-    Display display;
-    xcb_connection_t* connection = display.connection;
+    const X11Display display;
+    xcb_connection_t* connection = display.Connection();
     const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
     if (damage == nullptr || !damage->present) return Fail("the X server has no DAMAGE extension");
     Own(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, display.root, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_window_attributes(connection, display.Root(), XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
     const auto start = Clock::now();

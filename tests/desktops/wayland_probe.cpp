@@ -1,19 +1,20 @@
 // Runs the program on Qt's Wayland platform under nested Weston compositors that it starts and
 // stops itself, and looks at the window from outside:
-//   1. Weston's headless back end, which activates no window: the title of the inactive window
-//      is whole and centred in the title bar that Qt draws.
-//   2. Weston's X11 back end in a window on the X display in DISPLAY, whose pointer and keys
-//      the probe drives through XTEST: Weston's maximize and fullscreen shortcuts, the title
-//      bar's maximize button, resizing with Super and the right button and by the frame's
-//      corner. After each the program still runs and its window has its size; at the end the
-//      title bar's close button ends it with status 0.
-//   3. A Wayland session, Weston's socket in WAYLAND_DISPLAY, beside the X display, and no
-//      platform chosen: the window opens on the X display, as it would through XWayland.
-//   wayland_probe WESTON SCREENSHOOTER PROGRAM
+//   wayland_probe title WESTON SCREENSHOOTER PROGRAM
+//     Weston's headless back end, which activates no window: the title of the inactive window
+//     is whole and centred in the title bar that Qt draws.
+//   wayland_probe requests WESTON SCREENSHOOTER PROGRAM
+//     Weston's X11 back end in a window on the X display in DISPLAY, whose pointer and keys
+//     the probe drives through XTEST: Weston's maximize and fullscreen shortcuts, the title
+//     bar's maximize button, resizing with Super and the right button and by the frame's
+//     corner. After each the program still runs and its window has its size; at the end the
+//     title bar's close button ends it with status 0.
+//   wayland_probe platform-choice WESTON SCREENSHOOTER PROGRAM
+//     A Wayland session, Weston's socket in WAYLAND_DISPLAY, beside the X display, and no
+//     platform chosen: the window opens on the X display, as it would through XWayland.
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <cstdio>
@@ -29,9 +29,14 @@
 #include <functional>
 #include <memory>
 
+#include "checks.h"
 #include "contrast.h"
+#include "process.h"
+#include "x11_display.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // Qt's title bar: 30 pixels high with 3-pixel borders round the 322 x 264 client area; its
 // title is clipped between the window icon and the minimize button.
@@ -50,14 +55,6 @@ constexpr const char* kWestonIni =
     "[shell]\nbackground-color=0xff204060\npanel-position=none\nlocking=false\n"
     "animation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n";
 constexpr QRgb kBackground = 0xff204060;
-
-int failures = 0;
-
-void Expect(bool ok, const QString& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAIL", qPrintable(what));
-    std::fflush(stdout);
-    failures += !ok;
-}
 
 void Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
@@ -93,51 +90,6 @@ QRect FrameOf(const QImage& output) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-class Process {
-public:
-    Process(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-            const QString& log, const QString& directory = {}) {
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(log, QIODevice::Append);
-        process_.setStandardErrorFile(log, QIODevice::Append);
-        if (!directory.isEmpty()) process_.setWorkingDirectory(directory);
-        process_.start(program, arguments);
-        if (!process_.waitForStarted(10000)) {
-            std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
-            std::exit(2);
-        }
-    }
-    ~Process() { Stop(); }
-
-    qint64 Id() const { return process_.processId(); }
-    bool Running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
-    bool WaitForEnd(int ms) { return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning; }
-    bool EndedWell() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
-    int ExitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
-    void Stop() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess process_;
-};
-
-template <class Predicate>
-bool WaitFor(Predicate ready, int ms, int step_ms = 50) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!ready()) {
-        if (timer.elapsed() > ms) return false;
-        Sleep(step_ms);
-    }
-    return true;
-}
-
 /// A Weston compositor of its own, with its own runtime directory and socket.
 class Weston {
 public:
@@ -152,7 +104,7 @@ public:
         process_ = std::make_unique<Process>(
             weston, backend + QStringList{"--socket=" + name, "--config=" + ini.fileName(), "--idle-time=0"},
             environment_, runtime_.filePath("weston.log"));
-        if (!WaitFor([&] { return QFile::exists(runtime_.filePath(name)) || !process_->Running(); }, 20000) ||
+        if (!WaitFor([&] { return QFile::exists(runtime_.filePath(name)) || !process_->Running(); }, 20s) ||
             !process_->Running()) {
             std::fprintf(stderr, "Weston did not start:\n%s\n", qPrintable(Log("weston.log")));
             process_->Stop();
@@ -280,7 +232,7 @@ void CheckTitle(const QString& weston_program, const QString& screenshooter, con
         frame = FrameOf(output);
         return client->Running() && frame.size() == kFrameSize && frame == previous;
     };
-    if (!ExpectShown(WaitFor(shoot, 30000, 250), *client, frame, weston)) return;
+    if (!ExpectShown(WaitFor(shoot, 30s, 250ms), *client, frame, weston)) return;
 
     // The title's ink: pixels in the title band, between the icon and the buttons, that differ
     // from the bar's own colour.
@@ -320,103 +272,28 @@ void CheckTitle(const QString& weston_program, const QString& screenshooter, con
 
 // ---- 2. Requests to change the window's size, through Weston's X11 back end.
 
-struct X11 {
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t root = 0;
+/// The X display that Weston's X11 back end shows its output on, and its pointer and keys.
+struct X11 : X11Display {
     xcb_window_t output = 0;  // Weston's window
     QPoint origin;            // its place on the root window
 
-    // One connection for all the checks that use the display: the X server resets itself
-    // whenever its last client leaves, and refuses connections while it does.
-    X11() {
-        const bool connected = WaitFor(
-            [&] {
-                if (connection) xcb_disconnect(connection);
-                connection = xcb_connect(nullptr, nullptr);
-                return xcb_connection_has_error(connection) == 0;
-            },
-            20000, 100);
-        if (!connected) {
-            std::fprintf(stderr, "cannot connect to the X display %s within 20 s\n", qgetenv("DISPLAY").constData());
-            std::exit(2);
-        }
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    }
-    ~X11() { xcb_disconnect(connection); }
-
     /// Weston's output window: the one mapped top-level window on this private display.
     bool FindOutput() {
-        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
-        if (!tree) return false;
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
-            const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[k]),
-                                                nullptr),
-                &std::free);
-            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
-                output = children[k];
-                const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-                    xcb_translate_coordinates_reply(
-                        connection, xcb_translate_coordinates(connection, output, root, 0, 0), nullptr),
-                    &std::free);
-                if (at) origin = QPoint(at->dst_x, at->dst_y);
-                return true;
-            }
-        }
-        return false;
+        const std::vector<xcb_window_t> mapped = MappedTopLevels();
+        if (mapped.empty()) return false;
+        output = mapped.front();
+        origin = Origin(output);
+        return true;
     }
 
-    /// A mapped top-level window that announces the given process id.
-    bool HasWindowOf(qint64 pid) const {
-        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
-        if (!tree) return false;
-        const char name[] = "_NET_WM_PID";
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr),
-            &std::free);
-        if (!atom) return false;
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
-            const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-                xcb_get_property_reply(
-                    connection, xcb_get_property(connection, 0, children[k], atom->atom, XCB_ATOM_CARDINAL, 0, 1),
-                    nullptr),
-                &std::free);
-            if (property && xcb_get_property_value_length(property.get()) == 4 &&
-                *static_cast<const std::uint32_t*>(xcb_get_property_value(property.get())) == pid) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    QImage Grab() const {
-        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, output), nullptr), &std::free);
-        if (!geometry) return {};
-        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-            xcb_get_image_reply(connection,
-                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, output, 0, 0, geometry->width,
-                                              geometry->height, ~0u),
-                                nullptr),
-            &std::free);
-        if (!reply || reply->depth < 24) return {};
-        const QImage view(xcb_get_image_data(reply.get()), geometry->width, geometry->height, geometry->width * 4,
-                          QImage::Format_RGB32);
-        return view.copy();
-    }
+    QImage GrabOutput() const { return Grab(output); }
 
     xcb_keycode_t Keycode(xcb_keysym_t keysym) const {
-        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const xcb_setup_t* setup = xcb_get_setup(Connection());
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
-            xcb_get_keyboard_mapping_reply(
-                connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, static_cast<std::uint8_t>(count)),
-                nullptr),
-            &std::free);
+        const auto mapping = Own(xcb_get_keyboard_mapping_reply(
+            Connection(), xcb_get_keyboard_mapping(Connection(), setup->min_keycode, static_cast<std::uint8_t>(count)),
+            nullptr));
         if (!mapping) return 0;
         const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
         for (int k = 0; k < count; ++k) {
@@ -431,9 +308,9 @@ struct X11 {
 
     void Fake(std::uint8_t type, std::uint8_t detail, QPoint at = {}) const {
         const QPoint on_root = origin + at;
-        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root : XCB_NONE,
+        xcb_test_fake_input(Connection(), type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? Root() : XCB_NONE,
                             static_cast<std::int16_t>(on_root.x()), static_cast<std::int16_t>(on_root.y()), 0);
-        xcb_flush(connection);
+        xcb_flush(Connection());
         Sleep(30);
     }
     void Move(QPoint at) const { Fake(XCB_MOTION_NOTIFY, 0, at); }
@@ -456,7 +333,7 @@ struct X11 {
 
 // ---- 3. A Wayland session with XWayland, and no platform chosen.
 
-void CheckPlatformChoice(const X11& x11, const QString& weston_program, const QString& program) {
+void CheckPlatformChoice(const X11Display& x11, const QString& weston_program, const QString& program) {
     std::printf("-- A Wayland session with an X display beside it, no platform chosen\n");
     Weston weston(weston_program, {"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480"},
                   "delta-y-session");
@@ -465,8 +342,8 @@ void CheckPlatformChoice(const X11& x11, const QString& weston_program, const QS
     environment.insert("WAYLAND_DEBUG", "client");
     environment.remove("QT_QPA_PLATFORM");
     Process client(program, {}, environment, weston.Path("program.log"));
-    const bool on_x11 = WaitFor([&] { return x11.HasWindowOf(client.Id()) || !client.Running(); }, 30000) &&
-                        x11.HasWindowOf(client.Id());
+    const bool on_x11 = WaitFor([&] { return x11.WindowOf(client.Id()).has_value() || !client.Running(); }, 30s) &&
+                        x11.WindowOf(client.Id()).has_value();
     const qsizetype configured = ConfiguredSizes(weston).size();
     Expect(on_x11 && configured == 0,
            on_x11 ? QStringLiteral("the window opens on the X display, as it would through XWayland; Weston "
@@ -538,7 +415,7 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
     std::printf("-- Weston, X11 back end\n");
     Weston weston(weston_program, {"--backend=x11-backend.so", "--use-pixman", "--width=640", "--height=480"},
                   "delta-y-x11");
-    if (!WaitFor([&] { return x11.FindOutput(); }, 20000)) {
+    if (!WaitFor([&] { return x11.FindOutput(); }, 20s)) {
         Expect(false, "Weston's output window appears on the X display within 20 s");
         return;
     }
@@ -547,10 +424,10 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
     QRect frame;
     const auto settled = [&] {
         const QRect previous = frame;
-        frame = FrameOf(x11.Grab());
+        frame = FrameOf(x11.GrabOutput());
         return !client->Running() || (frame.size() == kFrameSize && frame == previous);
     };
-    if (!ExpectShown(WaitFor(settled, 30000, 250) && client->Running(), *client, frame, weston)) return;
+    if (!ExpectShown(WaitFor(settled, 30s, 250ms) && client->Running(), *client, frame, weston)) return;
 
     // Weston follows the X pointer once it has entered its window from outside; the program
     // knows the pointer is on its window when it is sent an enter event.
@@ -560,7 +437,7 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
             const qsizetype mark = TraceLength(weston);
             x11.Move(QPoint(1000, 760) - x11.origin);
             x11.Move(frame.center());
-            if (WaitFor([&] { return weston.Log("program.log").mid(mark).contains(enter); }, 5000)) return true;
+            if (WaitFor([&] { return weston.Log("program.log").mid(mark).contains(enter); }, 5s)) return true;
         }
         return false;
     };
@@ -580,7 +457,7 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
             }
             request.send(x11, frame);
             answered = WaitFor([&] { return ConfiguredSizes(weston).size() > configured || !client->Running(); },
-                               10000);
+                               10s);
         }
         // Until the program has acknowledged the last of the configure events, and no more come.
         qsizetype count = -1;
@@ -590,10 +467,10 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
                 count = ConfiguredSizes(weston).size();
                 return !client->Running() || (count == previous && AcknowledgedAll(weston));
             },
-            10000, 250);
+            10s, 250ms);
         x11.Move(frame.center());
         frame = {};
-        WaitFor(settled, 15000, 250);
+        WaitFor(settled, 15s, 250ms);
         const QList<QSize> sizes = ConfiguredSizes(weston).mid(configured);
         QStringList asked;
         for (const QSize& size : sizes)
@@ -642,14 +519,19 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: wayland_probe WESTON SCREENSHOOTER PROGRAM\n");
+    const QString scenario = argc == 5 ? argv[1] : QString();
+    if (scenario == "title") {
+        CheckTitle(argv[2], argv[3], argv[4]);
+    } else if (scenario == "requests") {
+        X11 x11;
+        CheckRequests(x11, argv[2], argv[4]);
+    } else if (scenario == "platform-choice") {
+        const X11Display x11;
+        CheckPlatformChoice(x11, argv[2], argv[4]);
+    } else {
+        std::fprintf(stderr, "usage: wayland_probe title|requests|platform-choice WESTON SCREENSHOOTER PROGRAM\n");
         return 2;
     }
-    CheckTitle(argv[1], argv[2], argv[3]);
-    X11 x11;
-    CheckRequests(x11, argv[1], argv[3]);
-    CheckPlatformChoice(x11, argv[1], argv[3]);
-    std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks failed");
-    return failures == 0 ? 0 : 1;
+    std::printf("%s\n", Failures() == 0 ? "all checks passed" : "some checks failed");
+    return Failures() == 0 ? 0 : 1;
 }
