@@ -3,9 +3,8 @@ says for the window, the values, a calculation, a failure and a change of elemen
 
 usage: dbus-run-session -- python3 screen_reader_test.py PROGRAM TITLE BUS_LAUNCHER"""
 
-import sys
 
-from session import Failure, Session
+from session import Failure, Session, run
 
 
 def main(program, title, bus_launcher):
@@ -78,8 +77,4 @@ def main(program, title, bus_launcher):
 
 
 if __name__ == "__main__":
-    try:
-        main(*sys.argv[1:])
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    run(main)

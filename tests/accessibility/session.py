@@ -28,6 +28,15 @@ def wait_for(what, predicate, timeout=15.0, step=0.05):
         time.sleep(step)
 
 
+def run(main):
+    """Calls main with the command line's arguments; a Failure is told and ends the test with 1."""
+    try:
+        main(*sys.argv[1:])
+    except Failure as failure:
+        print("FAIL:", failure)
+        sys.exit(1)
+
+
 class Session:
     def __init__(self, program, *, screen_reader, bus_launcher):
         self.program = program

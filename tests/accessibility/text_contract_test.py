@@ -14,7 +14,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-from session import Failure, Session, wait_for  # noqa: E402
+from session import Failure, Session, run, wait_for  # noqa: E402
 
 BOUNDARIES = [Atspi.TextBoundaryType.CHAR, Atspi.TextBoundaryType.WORD_START, Atspi.TextBoundaryType.WORD_END,
               Atspi.TextBoundaryType.SENTENCE_START, Atspi.TextBoundaryType.SENTENCE_END,
@@ -144,8 +144,4 @@ def main(program, bus_launcher):
 
 
 if __name__ == "__main__":
-    try:
-        main(*sys.argv[1:])
-    except Failure as failure:
-        print("FAIL:", failure)
-        sys.exit(1)
+    run(main)
