@@ -3,7 +3,6 @@ says for the window, the values, a calculation, a failure and a change of elemen
 
 usage: dbus-run-session -- python3 screen_reader_test.py PROGRAM TITLE BUS_LAUNCHER"""
 
-
 from session import Failure, Session, run
 
 

@@ -5,7 +5,6 @@ other than its new text.
 
 usage: dbus-run-session -- python3 text_contract_test.py PROGRAM BUS_LAUNCHER"""
 
-import sys
 import time
 import warnings
 
