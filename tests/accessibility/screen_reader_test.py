@@ -35,7 +35,9 @@ def main(program, title, bus_launcher):
         s.keys("shift+Tab")
         s.expect("Y 1 in Ohms, arm from terminal 1 to the centre text.")
         s.type("0")
-        s.keys("Tab", "space")
+        s.keys("Tab")
+        s.expect("Calculate Delta push button.")
+        s.keys("space")
         s.expect("Y 1 is zero, so the delta values cannot be calculated.")
         s.keys("Return")
         # There is no window manager here to give the window back its input focus.
@@ -43,7 +45,9 @@ def main(program, title, bus_launcher):
         s.expect("Calculate Delta push button.")
 
         # A change of element type says the new unit; a unit box is heard whole.
-        s.keys("Tab", "Tab")
+        s.keys("Tab")
+        s.expect("Calculate Y push button.")
+        s.keys("Tab")
         s.expect("Resistor.")
         s.keys("Down")
         s.expect("notification All units are now nH.")
@@ -53,12 +57,17 @@ def main(program, title, bus_launcher):
         s.expect("nH selected.")
 
         # A box that loses its note on an edit neither breaks the reader nor keeps the note.
-        s.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+        for stop in ("Inductor.", "Calculate Y push button.", "Calculate Delta push button."):
+            s.keys("shift+Tab")
+            s.expect(stop)
+        s.keys("shift+Tab")
         s.expect("Y 1 in nH, arm from terminal 1 to the centre text.")
         s.expect("0 selected.")
         s.expect("Read as 0 by the last calculation.")
         s.type("7")
-        s.keys("Tab", "shift+Tab")
+        s.keys("Tab")
+        s.expect("Calculate Delta push button.")
+        s.keys("shift+Tab")
         s.expect("Y 1 in nH, arm from terminal 1 to the centre text.")
         s.expect("7 selected.")
         s.keys("Tab")

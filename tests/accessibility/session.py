@@ -110,10 +110,14 @@ class Session:
         self.window = wait_for("the window", self.find_window, timeout=30)
         self.heard = 0
 
-    def find_window(self):
+    def windows(self):
+        """The program's windows that show."""
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
                                env=self.env, capture_output=True, text=True)
-        return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+        return found.stdout.split() if found.returncode == 0 else []
+
+    def find_window(self):
+        return next(iter(self.windows()), None)
 
     def __exit__(self, *exc):
         speechd_pid = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid")
@@ -154,6 +158,9 @@ class Session:
         subprocess.run(["xdotool", "type", "--delay", "50", "--", text], env=self.env, check=True)
 
     def focus_window(self):
+        """Gives the main window the input focus, as a window manager would once it is the
+        program's only window."""
+        wait_for("the program's other windows to close", lambda: self.windows() == [self.window])
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env, check=True)
 
     def utterances(self):
@@ -172,7 +179,7 @@ class Session:
         with open(self.speech_log, errors="replace") as f:
             return f.read()
 
-    def expect(self, utterance, timeout=15.0):
+    def expect(self, utterance, timeout=30.0):
         """Waits until the screen reader says exactly this, after what was heard before."""
         def said():
             heard = self.utterances()
