@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -120,7 +122,15 @@ Form1::Form1() {
     // none is laid out again for a new font.
     const Fonts fonts = ChooseFonts();
     setFont(fonts.boxes);
-    BuildControls(fonts.labels);
+    {
+        // Qt's line edit lays out its text once as it is made, before it has its parent's font,
+        // in the application's font: the default face would be looked up through the platform's
+        // fallbacks and loaded, about a tenth of the start-up, only to be dropped at once. While
+        // the controls are made, the application's font is the boxes'.
+        const auto restore = qScopeGuard([font = QGuiApplication::font()] { QGuiApplication::setFont(font); });
+        QGuiApplication::setFont(fonts.boxes);
+        BuildControls(fonts.labels);
+    }
     SetTabOrder();
     SetAccessibility();
     Connect();

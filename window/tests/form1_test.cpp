@@ -38,6 +38,7 @@ private slots:
     void faceInUse();
     void fonts_data();
     void fonts();
+    void applicationFontKept();
     void captionColour();
     void framesDrawOverPictures();
     void textsFitTheirControls_data();
@@ -258,6 +259,14 @@ void Form1Test::fonts() {
     for (const QString& family : font.families()) QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
     // Whatever face stands in, it is a real one with the asked-for weight.
     QCOMPARE(QFontInfo(font).bold(), bold);
+}
+
+void Form1Test::applicationFontKept() {
+    // The window takes the boxes' font as the application's while it makes its controls; the
+    // failure message and the notes are shown in the application's own.
+    const QFont before = QApplication::font();
+    const Form1 another;
+    QCOMPARE(QApplication::font(), before);
 }
 
 void Form1Test::captionColour() {
