@@ -155,8 +155,8 @@ QGroupBox* Form1::AddFrame(const char* name, const char* caption, QRect place, c
 }
 
 void Form1::AddBox(QWidget* parent, Field field, QRect place, Qt::Alignment alignment) {
-    // Made empty and given its font first: a line edit made with a text lays it out at once, in
-    // the application's default face.
+    // Made empty and given its font before its text, so that the text is laid out once, in the
+    // box's font rather than first in the frame's.
     auto* box = new QLineEdit(parent);
     box->setFont(font());
     box->setText(Text(model_.Text(field)));
