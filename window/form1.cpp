@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -23,12 +25,37 @@ namespace {
 
 constexpr int Px(int twips) { return (twips + 7) / 15; }  // nearest pixel at 96 dpi
 constexpr QRect Twips(int x, int y, int w, int h) { return {Px(x), Px(y), Px(w), Px(h)}; }
+constexpr QSize TwipSize(int w, int h) { return {Px(w), Px(h)}; }
+constexpr QRect Twips(int x, int y, QSize size) { return {QPoint(Px(x), Px(y)), size}; }
+
+// The sizes the fonts are fitted to, before the controls are made.
+constexpr QSize kPanelSize = TwipSize(2052, 2172);
+constexpr QSize kNumberSize = TwipSize(252, 252);
+constexpr QSize kValueBoxSize = TwipSize(735, 285);
+constexpr QSize kUnitBoxSize = TwipSize(495, 285);
+constexpr QSize kButtonSize = TwipSize(1572, 252);
+constexpr QRect kTypeFramePlace = Twips(1800, 2760, 1695, 1092);
+constexpr auto kTypeFrameCaption = "Element Type";
+
+// Each caption begins with four blanks, which set the word off from its button.
+struct OptionButton {
+    const char* name;
+    const char* caption;
+    QRect place;
+    ElementType type;
+};
+constexpr OptionButton kOptions[] = {
+    {"Option1", "    Resistor", Twips(120, 240, 1332, 252), ElementType::Resistor},
+    {"Option2", "    Inductor", Twips(120, 480, 1332, 252), ElementType::Inductor},
+    {"Option3", "    Capacitor", Twips(120, 720, 1455, 225), ElementType::Capacitor},
+};
 
 const QColor kCaptionColour(64, 0, 0);
 
-// The labels' face is asked for first; where it is missing, Liberation Sans stands in: it has
-// the proportions of the usual sans-serif dialog faces and comes with Debian. Whatever face
-// fontconfig finally gives, the sizes are fitted to it.
+// The labels' face is asked for first where the font database has it; elsewhere Liberation Sans
+// stands in: it has the proportions of the usual sans-serif dialog faces and comes with Debian.
+// A face the database lacks is never asked for (see InstalledFaces). Whatever face is finally
+// given, the sizes are fitted to it.
 const QStringList kLabelFaces{"MS Sans Serif", "Liberation Sans"};
 const QStringList kBoxFaces{"Liberation Sans"};
 
@@ -42,7 +69,7 @@ constexpr auto kWidestValue = "99999.999";
 
 QFont Font(const QStringList& faces, int pixels, bool bold) {
     QFont font;
-    font.setFamilies(faces);
+    font.setFamilies(InstalledFaces(faces, QFont::SansSerif));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
@@ -68,6 +95,10 @@ std::string_view TypePlural(ElementType type) {
 }
 
 QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+// Of the 2 px that Qt keeps between the frame and the text, one goes to the text, so that a
+// result with five integer digits fits a 49-pixel value box at the labels' sizes.
+QMargins BoxTextMargins() { return {-1, 0, -1, 0}; }
 
 // The note is the box's tooltip, and its description to screen readers (TextBoxAccessible).
 void SetNote(QLineEdit* box, const QString& note) { box->setToolTip(note); }
@@ -103,10 +134,19 @@ Form1::Form1() {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Px(4830), Px(3960));
     setWindowIcon(QIcon(QStringLiteral(":/delta-y.xpm")));
-    setFont(Font(kBoxFaces, kBoxPixels, false));
-
-    BuildControls();
-    FitFonts();
+    // The fonts are chosen before any control is made, and each control is made in its font:
+    // none is laid out again for a new font.
+    const Fonts fonts = ChooseFonts();
+    setFont(fonts.boxes);
+    {
+        // Qt's line edit lays out its text once as it is made, before it has its parent's font,
+        // in the application's font: the default face would be looked up through the platform's
+        // fallbacks and loaded, about a tenth of the start-up, only to be dropped at once. While
+        // the controls are made, the application's font is the boxes'.
+        const auto restore = qScopeGuard([font = QGuiApplication::font()] { QGuiApplication::setFont(font); });
+        QGuiApplication::setFont(fonts.boxes);
+        BuildControls(fonts.labels);
+    }
     SetTabOrder();
     SetAccessibility();
     Connect();
@@ -114,9 +154,12 @@ Form1::Form1() {
     KeepOutOfTaskBar(*this);
 }
 
-QGroupBox* Form1::AddFrame(const char* name, const char* caption, QRect place) {
-    auto* frame = new QGroupBox(caption, this);
+QGroupBox* Form1::AddFrame(const char* name, const char* caption, QRect place, const QFont& font) {
+    // Labels and option buttons take their frame's font; boxes and buttons have the window's.
+    auto* frame = new QGroupBox(this);
     frame->setObjectName(name);
+    frame->setFont(font);
+    frame->setTitle(caption);
     frame->setGeometry(place);
     // Opaque, so that the element-type frame hides the pictures where it overlaps them.
     frame->setAutoFillBackground(true);
@@ -128,13 +171,15 @@ QGroupBox* Form1::AddFrame(const char* name, const char* caption, QRect place) {
 }
 
 void Form1::AddBox(QWidget* parent, Field field, QRect place, Qt::Alignment alignment) {
-    auto* box = new QLineEdit(Text(model_.Text(field)), parent);
+    // Made empty and given its font before its text, so that the text is laid out once, in the
+    // box's font rather than first in the frame's.
+    auto* box = new QLineEdit(parent);
+    box->setFont(font());
+    box->setText(Text(model_.Text(field)));
     box->setObjectName(Text(FieldName(field)));
     box->setGeometry(place);
     box->setAlignment(alignment | Qt::AlignVCenter);
-    // Of the 2 px that Qt keeps between the frame and the text, one goes to the text, so that a
-    // result with five integer digits fits a 49-pixel value box at the labels' sizes.
-    box->setTextMargins(-1, 0, -1, 0);
+    box->setTextMargins(BoxTextMargins());
     // Qt would cut a typed or pasted text at 32767 characters; the model takes any length.
     box->setMaxLength(std::numeric_limits<int>::max());
     boxes_[static_cast<std::size_t>(field)] = box;
@@ -146,27 +191,29 @@ void Form1::KeepDefaultTextColour(QWidget* widget) const {
     widget->setPalette(palette);
 }
 
-QGroupBox* Form1::AddNetworkPanel(const NetworkPanel& panel, QPushButton*& button) {
-    QGroupBox* frame = AddFrame(panel.frame, panel.caption, Twips(panel.left, 120, 2052, 2172));
+QGroupBox* Form1::AddNetworkPanel(const NetworkPanel& panel, QPushButton*& button, const QFont& label_font) {
+    QGroupBox* frame = AddFrame(panel.frame, panel.caption, Twips(panel.left, 120, kPanelSize), label_font);
     for (std::size_t row = 0; row < 3; ++row) {
         const int top = 360 + 480 * static_cast<int>(row);
         auto* label = new QLabel(QString::number(row + 1), frame);
         label->setObjectName(panel.labels[row]);
-        label->setGeometry(Twips(240, top, 252, 252));
+        label->setGeometry(Twips(240, top, kNumberSize));
         labels_[panel.first_label + row] = label;
         KeepDefaultTextColour(label);
-        AddBox(frame, panel.values[row], Twips(480, top, 735, 285), Qt::AlignHCenter);
-        AddBox(frame, panel.units[row], Twips(1320, top, 495, 285), Qt::AlignLeft);
+        AddBox(frame, panel.values[row], Twips(480, top, kValueBoxSize), Qt::AlignHCenter);
+        AddBox(frame, panel.units[row], Twips(1320, top, kUnitBoxSize), Qt::AlignLeft);
     }
-    button = new QPushButton(panel.button_caption, frame);
+    button = new QPushButton(frame);
+    button->setFont(font());
+    button->setText(panel.button_caption);
     button->setObjectName(panel.button);
-    button->setGeometry(Twips(240, 1800, 1572, 252));
+    button->setGeometry(Twips(240, 1800, kButtonSize));
     button->setAutoDefault(false);
     button->setDefault(false);
     return frame;
 }
 
-void Form1::BuildControls() {
+void Form1::BuildControls(const QFont& label_font) {
     // The pictures come first so that Frame3, created later, is drawn over them where they meet.
     Image2 = new QLabel(this);
     Image2->setObjectName("Image2");
@@ -177,69 +224,77 @@ void Form1::BuildControls() {
     Image3->setGeometry(Twips(3240, 2520, 1485, 1320));
     Image3->setPicture(YSchematic());
 
-    Frame1 = AddNetworkPanel(kDeltaPanel, Delta);
-    Frame2 = AddNetworkPanel(kYPanel, Y);
+    Frame1 = AddNetworkPanel(kDeltaPanel, Delta, label_font);
+    Frame2 = AddNetworkPanel(kYPanel, Y, label_font);
 
-    Frame3 = AddFrame("Frame3", "Element Type", Twips(1800, 2760, 1695, 1092));
+    Frame3 = AddFrame("Frame3", kTypeFrameCaption, kTypeFramePlace, label_font);
     options_ = new QButtonGroup(this);
-    // Each caption begins with four blanks, which set the word off from its button.
-    const struct { QRadioButton*& button; const char* name; const char* caption; QRect place; ElementType type; } options[] = {
-        {Option1, "Option1", "    Resistor", Twips(120, 240, 1332, 252), ElementType::Resistor},
-        {Option2, "Option2", "    Inductor", Twips(120, 480, 1332, 252), ElementType::Inductor},
-        {Option3, "Option3", "    Capacitor", Twips(120, 720, 1455, 225), ElementType::Capacitor},
-    };
-    for (const auto& option : options) {
-        option.button = new QRadioButton(option.caption, Frame3);
-        option.button->setObjectName(option.name);
-        option.button->setGeometry(option.place);
-        KeepDefaultTextColour(option.button);
-        options_->addButton(option.button, static_cast<int>(option.type));
+    QRadioButton** const buttons[] = {&Option1, &Option2, &Option3};
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+        const OptionButton& option = kOptions[k];
+        auto* button = new QRadioButton(option.caption, Frame3);
+        button->setObjectName(option.name);
+        button->setGeometry(option.place);
+        KeepDefaultTextColour(button);
+        options_->addButton(button, static_cast<int>(option.type));
+        *buttons[k] = button;
     }
     Option1->setChecked(true);
 }
 
-void Form1::FitFonts() {
+Form1::Fonts Form1::ChooseFonts() const {
+    const QStyle& style = *this->style();
     // Each box must show whole its current text and the widest it may be given: a five-digit
     // result in a value box, every unit text in a unit box.
     QStringList units;
     for (auto type : {ElementType::Resistor, ElementType::Inductor, ElementType::Capacitor}) units << Text(UnitText(type));
+    const QMargins box_margins = BoxTextMargins();
     const auto box_fits = [&](const QFont& font) {
         const QFontMetrics metrics(font);
         for (Field field : kFields) {
-            QStringList texts = IsUnit(field) ? units : QStringList{kWidestValue};
-            texts << Box(field)->text();
+            const bool unit = IsUnit(field);
+            QStringList texts = unit ? units : QStringList{kWidestValue};
+            texts << Text(model_.Text(field));
             for (const QString& text : texts) {
-                if (!ShowsWhole(*Box(field), metrics, text)) return false;
+                if (!ShowsWhole(style, unit ? kUnitBoxSize : kValueBoxSize, box_margins, metrics, text)) return false;
             }
         }
-        return CaptionFits(*Delta, metrics, QStyle::SE_PushButtonContents) &&
-               CaptionFits(*Y, metrics, QStyle::SE_PushButtonContents);
-    };
-    const auto label_fits = [this](const QFont& font) {
-        const QFontMetrics metrics(font);
-        for (const QRadioButton* option : {Option1, Option2, Option3}) {
-            if (!CaptionFits(*option, metrics, QStyle::SE_RadioButtonContents)) return false;
-        }
-        for (const QLabel* label : labels_) {
-            if (metrics.horizontalAdvance(label->text()) > label->width() || metrics.height() > label->height())
+        for (const NetworkPanel* panel : {&kDeltaPanel, &kYPanel}) {
+            if (!CaptionFits(style, kButtonSize, panel->button_caption, metrics, QStyle::SE_PushButtonContents))
                 return false;
         }
-        return CaptionFits(*Frame1, font) && CaptionFits(*Frame2, font) && CaptionFits(*Frame3, font);
+        return true;
     };
-    const QFont box_font = LargestFitting(Font(kBoxFaces, kBoxPixels, false), kBoxPixels, box_fits)
-                               .value_or(Smallest(Font(kBoxFaces, kBoxPixels, false)));
+    const auto label_fits = [&style](const QFont& font) {
+        const QFontMetrics metrics(font);
+        for (const OptionButton& option : kOptions) {
+            if (!CaptionFits(style, option.place.size(), option.caption, metrics, QStyle::SE_RadioButtonContents))
+                return false;
+        }
+        for (int number = 1; number <= 3; ++number) {
+            if (metrics.horizontalAdvance(QString::number(number)) > kNumberSize.width() ||
+                metrics.height() > kNumberSize.height())
+                return false;
+        }
+        return FrameCaptionFits(style, kPanelSize, kDeltaPanel.caption, font) &&
+               FrameCaptionFits(style, kPanelSize, kYPanel.caption, font) &&
+               FrameCaptionFits(style, kTypeFramePlace.size(), kTypeFrameCaption, font);
+    };
+    // Each size is checked from the wanted one down, and the search stops at the first that
+    // fits: the sizes above it are all that are loaded besides it.
+    Fonts fonts;
+    fonts.boxes = LargestFitting(Font(kBoxFaces, kBoxPixels, false), kBoxPixels, box_fits)
+                      .value_or(Smallest(Font(kBoxFaces, kBoxPixels, false)));
     // A bitmap face comes in a few sizes only; where none of them fits, as with Wine's
     // "MS Sans Serif", the labels take the boxes' scalable face in bold.
-    const QFont label_font =
-        LargestFitting(Font(kLabelFaces, kLabelPixels, true), kLabelPixels, label_fits)
-            .value_or(LargestFitting(Font(kBoxFaces, kLabelPixels, true), kLabelPixels, label_fits)
-                          .value_or(Smallest(Font(kBoxFaces, kLabelPixels, true))));
-    // Labels and option buttons take their frame's font; boxes and buttons have the window's.
-    setFont(box_font);
-    for (QGroupBox* frame : {Frame1, Frame2, Frame3}) frame->setFont(label_font);
-    for (QLineEdit* box : boxes_) box->setFont(box_font);
-    Delta->setFont(box_font);
-    Y->setFont(box_font);
+    const QFont labels = Font(kLabelFaces, kLabelPixels, true);
+    if (auto fitting = LargestFitting(labels, kLabelPixels, label_fits)) {
+        fonts.labels = *fitting;
+    } else {
+        const QFont fallback = Font(kBoxFaces, kLabelPixels, true);
+        fonts.labels = LargestFitting(fallback, kLabelPixels, label_fits).value_or(Smallest(fallback));
+    }
+    return fonts;
 }
 
 void Form1::SetTabOrder() {

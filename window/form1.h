@@ -34,16 +34,21 @@ public:
 
 private:
     struct NetworkPanel;
+    struct Fonts {
+        QFont boxes;   // the window's, its boxes' and its buttons'
+        QFont labels;  // the frames', their labels' and option buttons'
+    };
     static const NetworkPanel kDeltaPanel;
     static const NetworkPanel kYPanel;
 
-    QGroupBox* AddFrame(const char* name, const char* caption, QRect place);
+    QGroupBox* AddFrame(const char* name, const char* caption, QRect place, const QFont& font);
     void AddBox(QWidget* parent, Field field, QRect place, Qt::Alignment alignment);
     void KeepDefaultTextColour(QWidget* widget) const;
-    QGroupBox* AddNetworkPanel(const NetworkPanel& panel, QPushButton*& button);
-    void BuildControls();
-    /// Sizes the labels' and the window's fonts to the largest at which every text fits.
-    void FitFonts();
+    QGroupBox* AddNetworkPanel(const NetworkPanel& panel, QPushButton*& button, const QFont& label_font);
+    /// The labels' and the window's fonts, each at the largest size at which every text it
+    /// shows fits its control, for the controls BuildControls makes.
+    Fonts ChooseFonts() const;
+    void BuildControls(const QFont& label_font);
     void SetTabOrder();
     void SetAccessibility();
     /// What a screen reader calls a value box: its name in the failure message, its unit and

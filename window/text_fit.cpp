@@ -1,9 +1,10 @@
 #include "text_fit.h"
 
-#include <QAbstractButton>
+#include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMargins>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
@@ -16,36 +17,64 @@ constexpr int kLineEditMargin = 2;
 
 constexpr int kSmallestPixels = 6;
 
+// What QStyleOption::initFrom gives for an enabled control of that size in a window not yet
+// shown, in the given metrics.
+void SetUp(QStyleOption& option, QSize size, const QFontMetrics& metrics) {
+    option.state = QStyle::State_Enabled;
+    option.direction = QGuiApplication::layoutDirection();
+    option.rect = QRect(QPoint(), size);
+    option.fontMetrics = metrics;
+}
+
 }  // namespace
 
-bool ShowsWhole(const QLineEdit& edit, const QFontMetrics& metrics, const QString& text) {
+bool ShowsWhole(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics,
+                const QString& text) {
     QStyleOptionFrame option;
-    option.initFrom(&edit);
-    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
-    const QRect contents = edit.style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
-                               .marginsRemoved(edit.textMargins());
+    SetUp(option, size, metrics);
+    option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
+    const QRect contents = style.subElementRect(QStyle::SE_LineEditContents, &option).marginsRemoved(text_margins);
     return metrics.horizontalAdvance(text) + 1 <= contents.width() - 2 * kLineEditMargin &&
            metrics.height() <= contents.height();
 }
 
-bool CaptionFits(const QAbstractButton& button, const QFontMetrics& metrics, QStyle::SubElement element) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    const QRect contents = button.style()->subElementRect(element, &option, &button);
-    return metrics.horizontalAdvance(button.text()) <= contents.width() && metrics.height() <= contents.height();
+bool ShowsWhole(const QLineEdit& edit, const QFontMetrics& metrics, const QString& text) {
+    return ShowsWhole(*edit.style(), edit.size(), edit.textMargins(), metrics, text);
 }
 
-bool CaptionFits(const QGroupBox& frame, const QFont& font) {
-    // The caption's place follows the font it is drawn in, which the style reads from the option.
+bool CaptionFits(const QStyle& style, QSize size, const QString& caption, const QFontMetrics& metrics,
+                 QStyle::SubElement element) {
+    QStyleOptionButton option;
+    SetUp(option, size, metrics);
+    option.text = caption;
+    const QRect contents = style.subElementRect(element, &option);
+    return metrics.horizontalAdvance(caption) <= contents.width() && metrics.height() <= contents.height();
+}
+
+bool FrameCaptionFits(const QStyle& style, QSize size, const QString& caption, const QFont& font) {
+    // The caption's place follows the frame's font.
+    const QFontMetrics metrics(font);
     QStyleOptionGroupBox option;
-    option.initFrom(&frame);
-    option.fontMetrics = QFontMetrics(font);
-    option.text = frame.title();
+    SetUp(option, size, metrics);
+    option.text = caption;
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    const QRect label = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame);
-    return frame.rect().contains(label) && option.fontMetrics.horizontalAdvance(frame.title()) <= label.width();
+    const QRect label = style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel);
+    return option.rect.contains(label) && metrics.horizontalAdvance(caption) <= label.width();
+}
+
+QStringList InstalledFaces(const QStringList& faces, QFont::StyleHint hint) {
+    // Asking for a face the database lacks would send Qt through the platform's fallbacks for it.
+    const QStringList installed = QFontDatabase::families();
+    QStringList found;
+    for (const QString& face : faces) {
+        if (installed.contains(face, Qt::CaseInsensitive)) found << face;
+    }
+    if (found.isEmpty()) {
+        QFont font;
+        font.setStyleHint(hint);
+        found << font.defaultFamily();
+    }
+    return found;
 }
 
 std::optional<QFont> LargestFitting(QFont font, int largest, const std::function<bool(const QFont&)>& fits) {

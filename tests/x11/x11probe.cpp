@@ -4,7 +4,8 @@
 //                                 program ends when asked to close it (WM_DELETE_WINDOW)
 //   x11probe screenshot PROGRAM FILE   saves the window's pixels as a PNG
 //   x11probe startup PROGRAM      prints the milliseconds from exec to the first painted
-//                                 frame and the peak resident memory in KiB (needs DAMAGE)
+//                                 frame, the peak resident memory in KiB and the CPU time
+//                                 (user and system) in milliseconds of the whole run (needs DAMAGE)
 #include <QImage>
 
 #include <xcb/damage.h>
@@ -190,8 +191,9 @@ int Startup(const char* program) {
     if (!painted) return Fail("window never painted");
     display.Close(*window);
     if (!WaitFor([&] { return child.Ended(); }, 10s)) return Fail("program did not end");
-    std::printf("%.2f %ld\n", std::chrono::duration<double, std::milli>(*painted - start).count(),
-                child.usage.ru_maxrss);
+    const auto milliseconds = [](timeval time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
+    std::printf("%.2f %ld %.1f\n", std::chrono::duration<double, std::milli>(*painted - start).count(),
+                child.usage.ru_maxrss, milliseconds(child.usage.ru_utime) + milliseconds(child.usage.ru_stime));
     return 0;
 }
 

@@ -41,6 +41,7 @@ private slots:
     void faceInUse();
     void fonts_data();
     void fonts();
+    void applicationFontKept();
     void captionColour();
     void framesDrawOverPictures();
     void textsFitTheirControls_data();
@@ -247,9 +248,9 @@ void Form1Test::fonts() {
     QFETCH(bool, bold);
     const QFont font = Find(name)->font();
     if (bold) {
-        // The labels ask for "MS Sans Serif" first, and pass it over only where it is there but
-        // fits at no size (the fit tests hold whatever face is taken).
-        QVERIFY(font.families().value(0) == "MS Sans Serif" || QFontDatabase::hasFamily("MS Sans Serif"));
+        // The labels ask for "MS Sans Serif" first where the font database has it (below: no
+        // face is asked for that it lacks), and pass it over only where it fits at no size (the
+        // fit tests hold whatever face is taken).
         // 8.25 pt at 96 dpi, in pixels so that it keeps to the pixel layout at any dpi; a face
         // wider than the usual may be set smaller, never larger.
         QVERIFY(font.pixelSize() <= 11);
@@ -262,8 +263,19 @@ void Form1Test::fonts() {
         if (Liberation()) QCOMPARE(font.pixelSize(), 9);
         QCOMPARE(font.weight(), QFont::Normal);
     }
+    // No face is asked for that the font database lacks: Qt would search the platform's
+    // fallbacks for it, which costs more at start-up than all the rest of the fitting.
+    for (const QString& family : font.families()) QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
     // Whatever face stands in, it is a real one with the asked-for weight.
     QCOMPARE(QFontInfo(font).bold(), bold);
+}
+
+void Form1Test::applicationFontKept() {
+    // The window takes the boxes' font as the application's while it makes its controls; the
+    // failure message and the notes are shown in the application's own.
+    const QFont before = QApplication::font();
+    const Form1 another;
+    QCOMPARE(QApplication::font(), before);
 }
 
 void Form1Test::captionColour() {
