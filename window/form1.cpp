@@ -84,14 +84,10 @@ Field UnitBeside(Field value) { return kUnitFields[static_cast<std::size_t>(valu
 
 bool IsUnit(Field field) { return std::find(kUnitFields.begin(), kUnitFields.end(), field) != kUnitFields.end(); }
 
-// How a note names the element type a calculation ran for.
-std::string_view TypePlural(ElementType type) {
-    switch (type) {
-        case ElementType::Resistor: return "resistors";
-        case ElementType::Inductor: return "inductors";
-        case ElementType::Capacitor: return "capacitors";
-    }
-    return {};
+// How a note names the element type a calculation ran for, in the order of ElementType.
+QString TypePlural(ElementType type) {
+    static const QString plurals[] = {"resistors", "inductors", "capacitors"};
+    return plurals[static_cast<std::size_t>(type)];
 }
 
 QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
@@ -399,7 +395,7 @@ void Form1::Show(const Calculation& calculation) {
         const Field field = calculation.written_fields[k];
         QLineEdit* box = Box(field);
         QString note = QStringLiteral("Calculated as %1 by the last calculation, for %2.")
-                           .arg(Shortest((*values)[k]), Text(TypePlural(model_.Type())));
+                           .arg(Shortest((*values)[k]), TypePlural(model_.Type()));
         // A result too wide for its box is shown by its start; the note gives it whole.
         if (!ShowsWhole(*box, box->fontMetrics(), box->text())) note = box->text() + '\n' + note;
         SetNote(box, note);
