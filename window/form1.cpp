@@ -26,22 +26,17 @@ constexpr QRect Twips(int x, int y, int w, int h) { return {Px(x), Px(y), Px(w),
 const QColor kCaptionColour(64, 0, 0);
 
 #ifdef Q_OS_WIN
-// Windows has the labels' face only as a bitmap face in a few sizes, without a bold of its own.
-// Where none of its sizes fits, Tahoma stands in: every Windows has it with a real bold (and Wine
-// brings a face of that name), and it is the face of Windows' own dialogs ("MS Shell Dlg 2").
-const QStringList kLabelFaces{"MS Sans Serif", "Tahoma"};
-const QStringList kBoxFaces{"Tahoma"};
-// Smoothed, as Windows smooths text by default (ClearType). Unsmoothed, Wine draws the small
-// sizes of its Tahoma from bitmaps that lose strokes.
-constexpr QFont::StyleStrategy kFaceStrategy = QFont::PreferAntialias;
+// Windows has the labels' face only as a bitmap face in a few sizes without a bold of its own,
+// which would show the captions in a regular stroke where one of its sizes fits (at 200 %). The
+// program carries Liberation Sans, with its bold, in its resources (windows_faces.cpp).
+const QStringList kLabelFaces{"Liberation Sans"};
 #else
 // The labels' face is asked for first; where it is missing, Liberation Sans stands in: it has
 // the proportions of the usual sans-serif dialog faces and comes with Debian. Whatever face
 // fontconfig finally gives, the sizes are fitted to it.
 const QStringList kLabelFaces{"MS Sans Serif", "Liberation Sans"};
-const QStringList kBoxFaces{"Liberation Sans"};
-constexpr QFont::StyleStrategy kFaceStrategy = QFont::PreferDefault;
 #endif
+const QStringList kBoxFaces{"Liberation Sans"};
 
 // Fonts are sized in pixels, like the layout, so that text and boxes keep their proportion at
 // any dpi. The labels' 8.25 pt is 11 px at 96 dpi; the window's own font is at most 10 px.
@@ -54,7 +49,7 @@ constexpr auto kWidestValue = "99999.999";
 QFont Font(const QStringList& faces, int pixels, bool bold) {
     QFont font;
     font.setFamilies(faces);
-    font.setStyleHint(QFont::SansSerif, kFaceStrategy);
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;

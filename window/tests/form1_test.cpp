@@ -238,9 +238,15 @@ void Form1Test::fonts() {
     QFETCH(bool, bold);
     const QFont font = Find(name)->font();
     if (bold) {
+#ifdef Q_OS_WIN
+        // Windows has "MS Sans Serif" as a bitmap face without a bold; the program carries
+        // Liberation Sans for it.
+        QCOMPARE(font.families().value(0), QString("Liberation Sans"));
+#else
         // The labels ask for "MS Sans Serif" first, and pass it over only where it is there but
         // fits at no size (the fit tests hold whatever face is taken).
         QVERIFY(font.families().value(0) == "MS Sans Serif" || QFontDatabase::hasFamily("MS Sans Serif"));
+#endif
         // 8.25 pt at 96 dpi, in pixels so that it keeps to the pixel layout at any dpi; a face
         // wider than the usual may be set smaller, never larger.
         QVERIFY(font.pixelSize() <= 11);
