@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <iterator>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
