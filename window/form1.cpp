@@ -52,11 +52,18 @@ constexpr OptionButton kOptions[] = {
 
 const QColor kCaptionColour(64, 0, 0);
 
+#ifdef Q_OS_WIN
+// Windows has the labels' face only as a bitmap face in a few sizes without a bold of its own,
+// which would show the captions in a regular stroke where one of its sizes fits (at 200 %). The
+// program carries Liberation Sans, with its bold, in its resources (windows_faces.cpp).
+const QStringList kLabelFaces{"Liberation Sans"};
+#else
 // The labels' face is asked for first where the font database has it; elsewhere Liberation Sans
 // stands in: it has the proportions of the usual sans-serif dialog faces and comes with Debian.
 // A face the database lacks is never asked for (see InstalledFaces). Whatever face is finally
 // given, the sizes are fitted to it.
 const QStringList kLabelFaces{"MS Sans Serif", "Liberation Sans"};
+#endif
 const QStringList kBoxFaces{"Liberation Sans"};
 
 // Fonts are sized in pixels, like the layout, so that text and boxes keep their proportion at

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QtMath>
 
 #include <memory>
 
@@ -248,9 +249,15 @@ void Form1Test::fonts() {
     QFETCH(bool, bold);
     const QFont font = Find(name)->font();
     if (bold) {
+#ifdef Q_OS_WIN
+        // Windows has "MS Sans Serif" as a bitmap face without a bold; the program carries
+        // Liberation Sans for it.
+        QCOMPARE(font.families().value(0), QString("Liberation Sans"));
+#else
         // The labels ask for "MS Sans Serif" first where the font database has it (below: no
         // face is asked for that it lacks), and pass it over only where it fits at no size (the
         // fit tests hold whatever face is taken).
+#endif
         // 8.25 pt at 96 dpi, in pixels so that it keeps to the pixel layout at any dpi; a face
         // wider than the usual may be set smaller, never larger.
         QVERIFY(font.pixelSize() <= 11);
@@ -624,18 +631,23 @@ void Form1Test::longPastedText() {
 
 namespace {
 
-/// The bounding box of the text's ink inside a box: pixels much darker than its white field.
-QRect InkIn(QLineEdit* box) {
-    const QImage image = box->grab().toImage();
-    const QRect field = box->rect().adjusted(1, 1, -1, -1);  // inside the frame
+/// The bounding box of the ink in an area of an image (pixels much darker than white), in the
+/// image's own coordinates: on a scaled screen its device pixels are mapped back.
+QRect InkRect(const QImage& image, QRect area) {
+    const qreal ratio = image.devicePixelRatio();
     QRect ink;
-    for (int y = field.top(); y <= field.bottom(); ++y) {
-        for (int x = field.left(); x <= field.right(); ++x) {
+    for (int y = qCeil(area.top() * ratio); y < (area.bottom() + 1) * ratio; ++y) {
+        for (int x = qCeil(area.left() * ratio); x < (area.right() + 1) * ratio; ++x) {
             if (image.pixelColor(x, y).lightness() < 160) ink |= QRect(x, y, 1, 1);
         }
     }
-    return ink;
+    if (ink.isNull() || ratio == 1) return ink;
+    return QRect(QPoint(qFloor(ink.left() / ratio), qFloor(ink.top() / ratio)),
+                 QPoint(qFloor(ink.right() / ratio), qFloor(ink.bottom() / ratio)));
 }
+
+/// The bounding box of the text's ink inside a box, inside its frame.
+QRect InkIn(QLineEdit* box) { return InkRect(box->grab().toImage(), box->rect().adjusted(1, 1, -1, -1)); }
 
 /// How many rows the leftmost column of ink spans: 1 or 2 for a minus sign, more for a digit.
 int LeftmostInkHeight(QLineEdit* box) {
@@ -651,22 +663,17 @@ int LeftmostInkHeight(QLineEdit* box) {
     return 0;
 }
 
-/// The width of a text's ink when drawn on its own in a font.
-int InkWidth(const QString& text, const QFont& font) {
-    QImage image(200, 40, QImage::Format_RGB32);
+/// The width of a text's ink when drawn on its own in a font, at a device pixel ratio.
+int InkWidth(const QString& text, const QFont& font, qreal ratio) {
+    QImage image(QSize(200, 40) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QPoint(20, 30), text);
     painter.end();
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y).lightness() < 160) ink |= QRect(x, y, 1, 1);
-        }
-    }
-    return ink.width();
+    return InkRect(image, QRect(0, 0, 200, 40)).width();
 }
 
 qint64 ResidentBytes() {
@@ -703,8 +710,8 @@ void Form1Test::resultsShowWhole() {
         // Clear of both edges, so no glyph is cut off; as wide as the whole text; centred.
         QVERIFY2(ink.left() > field.left() && ink.right() < field.right(),
                  qPrintable(QString("ink %1..%2 in %3..%4").arg(ink.left()).arg(ink.right()).arg(field.left()).arg(field.right())));
-        QVERIFY2(qAbs(ink.width() - InkWidth(shown, box->font())) <= 1,
-                 qPrintable(QString("%1 px of ink for %2").arg(ink.width()).arg(InkWidth(shown, box->font()))));
+        const int width = InkWidth(shown, box->font(), box->devicePixelRatioF());
+        QVERIFY2(qAbs(ink.width() - width) <= 1, qPrintable(QString("%1 px of ink for %2").arg(ink.width()).arg(width)));
         QVERIFY(qAbs((ink.left() + ink.right()) - (field.left() + field.right())) <= 4);
         QVERIFY2(box->toolTip().startsWith("Calculated as "), qPrintable(box->toolTip()));  // no whole-text line
     }

@@ -1,0 +1,22 @@
+// The faces the Windows build carries in its resources, made known to Qt as the application
+// starts, before any window chooses its fonts. Windows has "MS Sans Serif" only as a bitmap
+// face in a few sizes, without a bold of its own, and no face of Liberation Sans' proportions
+// that every Windows and Wine have alike with a bold at every size; the program brings its
+// own. (Compiled into every program that links the window, so that nothing drops it.)
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QString>
+
+namespace {
+
+void AddCarriedFaces() {
+    for (const char* file : {":/faces/LiberationSans-Regular.ttf", ":/faces/LiberationSans-Bold.ttf"}) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
+            qWarning("delta-y: cannot load the face %s", file);
+        }
+    }
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(AddCarriedFaces)
