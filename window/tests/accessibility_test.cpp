@@ -9,6 +9,7 @@
 
 #include "accessibility.h"
 #include "form1.h"
+#include "form_fixture.h"
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
@@ -21,7 +22,7 @@ const Unit kUnits[] = {QAccessible::CharBoundary, QAccessible::WordBoundary, QAc
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, FormFixture {
     Q_OBJECT
 
 private slots:
@@ -40,21 +41,11 @@ private slots:
     void unitChangesAreAnnounced();
 
 private:
-    template <typename T = QWidget>
-    T* Find(const QString& name) const {
-        auto* widget = form_->findChild<T*>(name);
-        if (widget == nullptr) qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-    QLineEdit* Box(const QString& name) const { return Find<QLineEdit>(name); }
-    void Type(const QString& box, const QString& text) const;
     /// The notice's interface: a child of the window with the role screen readers speak
     /// when it shows.
     QAccessibleInterface* Notice() const;
     /// What the notice says while it shows, or nothing.
     QString Announced() const;
-
-    std::unique_ptr<Form1> form_;
 };
 
 void AccessibilityTest::init() {
@@ -64,14 +55,6 @@ void AccessibilityTest::init() {
 }
 
 void AccessibilityTest::cleanup() { form_.reset(); }
-
-void AccessibilityTest::Type(const QString& box, const QString& text) const {
-    QLineEdit* edit = Box(box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
 
 QAccessibleInterface* AccessibilityTest::Notice() const {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());

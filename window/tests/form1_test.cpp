@@ -24,9 +24,10 @@
 
 #include "failure_message.h"
 #include "form1.h"
+#include "form_fixture.h"
 #include "value_text.h"
 
-class Form1Test : public QObject {
+class Form1Test : public QObject, FormFixture {
     Q_OBJECT
 
 private slots:
@@ -72,26 +73,16 @@ private slots:
     void picturePlacesAreDescribed();
 
 private:
-    template <class T = QWidget>
-    T* Find(const QString& name) const {
-        auto* widget = form_->findChild<T*>(name);
-        if (widget == nullptr) qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
-    QLineEdit* Box(const QString& name) const { return Find<QLineEdit>(name); }
     /// What a screen reader reads as the box's description: its note.
     QString Description(const QString& name) const {
         return QAccessible::queryAccessibleInterface(Box(name))->text(QAccessible::Description);
     }
-    void Type(const QString& box, const QString& text) const;
     static QStringList DeltaBoxes() { return {"delta1_txt", "delta2_txt", "delta3_txt"}; }
     static QStringList YBoxes() { return {"Y1_txt", "Y2_txt", "Y3_txt"}; }
     static QStringList BoxesReadBy(const QString& button) { return button == "Delta" ? YBoxes() : DeltaBoxes(); }
     static QStringList BoxesWrittenBy(const QString& button) { return button == "Delta" ? DeltaBoxes() : YBoxes(); }
     bool Liberation() const { return QFontInfo(form_->font()).family() == "Liberation Sans"; }
     QMessageBox* Message() const { return form_->findChild<QMessageBox*>("FailureMessage"); }
-
-    std::unique_ptr<Form1> form_;
 };
 
 void Form1Test::initTestCase() { QApplication::setStyle("Fusion"); }
@@ -104,14 +95,6 @@ void Form1Test::init() {
 }
 
 void Form1Test::cleanup() { form_.reset(); }
-
-void Form1Test::Type(const QString& box, const QString& text) const {
-    QLineEdit* edit = Box(box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
 
 void Form1Test::window() {
     QCOMPARE(form_->objectName(), QString("Form1"));
