@@ -56,6 +56,13 @@ def main(program, title, bus_launcher):
         s.expect("Delta 1 unit text.")
         s.expect("nH selected.")
 
+        # A unit of the user's is heard whole.
+        s.type("k Ohm")
+        s.keys("Tab")
+        s.expect("Delta 2 unit text.")
+        s.keys("shift+Tab")
+        s.expect("k Ohm selected.")
+
         # A box that loses its note on an edit neither breaks the reader nor keeps the note.
         for stop in ("Inductor.", "Calculate Y push button.", "Calculate Delta push button."):
             s.keys("shift+Tab")
