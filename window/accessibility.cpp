@@ -2,13 +2,13 @@
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include <algorithm>
 #include <vector>
+
+#include "text_fit.h"
 
 namespace {
 
@@ -128,14 +128,15 @@ public:
         const QString text = Box()->text();
         if (offset < 0 || offset >= text.size()) return {};
         const QFontMetrics metrics = Box()->fontMetrics();
+        const QRect area = TextArea(*Box());
         const int left = TextLeft() + metrics.horizontalAdvance(text.left(offset));
-        const QRect local(left, TextArea().top(), metrics.horizontalAdvance(text.mid(offset, 1)), TextArea().height());
+        const QRect local(left, area.top(), metrics.horizontalAdvance(text.mid(offset, 1)), area.height());
         return QRect(Box()->mapToGlobal(local.topLeft()), local.size());
     }
     int offsetAtPoint(const QPoint& point) const override {
         const QString text = Box()->text();
         const QPoint local = Box()->mapFromGlobal(point);
-        if (!TextArea().contains(local)) return -1;
+        if (!TextArea(*Box()).contains(local)) return -1;
         const QFontMetrics metrics = Box()->fontMetrics();
         int left = TextLeft();
         for (int k = 0; k < text.size(); ++k) {
@@ -165,16 +166,10 @@ private:
         return piece.text;
     }
 
-    // Where the box draws its text: inside the frame and the margins, aligned as the box
-    // aligns it. Only geometry queries use this; the box scrolls long texts to their start.
-    QRect TextArea() const {
-        QStyleOptionFrame option;
-        option.initFrom(Box());
-        option.lineWidth = Box()->hasFrame() ? Box()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, Box()) : 0;
-        return Box()->style()->subElementRect(QStyle::SE_LineEditContents, &option, Box()) - Box()->textMargins();
-    }
+    // Where the box's text begins: a text too long for the box starts at its left, where the
+    // window scrolls every result it writes to.
     int TextLeft() const {
-        const QRect area = TextArea();
+        const QRect area = TextArea(*Box());
         const int width = Box()->fontMetrics().horizontalAdvance(Box()->text());
         if (width >= area.width() || !(Box()->alignment() & (Qt::AlignHCenter | Qt::AlignRight))) return area.left();
         return Box()->alignment() & Qt::AlignRight ? area.right() + 1 - width : area.left() + (area.width() - width) / 2;

@@ -1,12 +1,16 @@
 #include "failure_message.h"
 
+QString ValueCalled(bool delta_side, int number) {
+    return QStringLiteral("%1 %2").arg(delta_side ? "Delta" : "Y").arg(number);
+}
+
 FailureText FailureMessage(const ConversionError& error, Direction direction) {
     // A box is named by its side and number ("Y 2", "Delta 3"), a side's values within a
     // sentence by the side in lower case ("the delta values").
     const bool to_delta = direction == Direction::ToDelta;
     const QString inputs = to_delta ? QStringLiteral("Y") : QStringLiteral("delta");
     const QString results = to_delta ? QStringLiteral("delta") : QStringLiteral("Y");
-    const QString field = QStringLiteral("%1 %2").arg(to_delta ? "Y" : "Delta").arg(error.input);
+    const QString field = ValueCalled(!to_delta, error.input);
     const QString kept = QStringLiteral("The %1 values keep their previous values.").arg(results);
     const QString cannot = QStringLiteral("so the %1 values cannot be calculated.").arg(results);
     const QString largest = QStringLiteral("about 1.8e308");  // the largest double, as the user is told it

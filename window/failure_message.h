@@ -10,5 +10,9 @@ struct FailureText {
     QString advice;
 };
 
+/// What the window's texts call value box `number` (1 to 3) of the delta or the Y side:
+/// "Delta 2", "Y 3".
+[[nodiscard]] QString ValueCalled(bool delta_side, int number);
+
 /// The message for a calculation in the given direction that failed with the given error.
 [[nodiscard]] FailureText FailureMessage(const ConversionError& error, Direction direction);

@@ -286,8 +286,8 @@ Form1::Fonts Form1::ChooseFonts() const {
     // Each size is checked from the wanted one down, and the search stops at the first that
     // fits: the sizes above it are all that are loaded besides it.
     Fonts fonts;
-    fonts.boxes = LargestFitting(Font(kBoxFaces, kBoxPixels, false), kBoxPixels, box_fits)
-                      .value_or(Smallest(Font(kBoxFaces, kBoxPixels, false)));
+    const QFont boxes = Font(kBoxFaces, kBoxPixels, false);
+    fonts.boxes = LargestFitting(boxes, kBoxPixels, box_fits).value_or(Smallest(boxes));
     // A bitmap face comes in a few sizes only; where none of them fits, as with Wine's
     // "MS Sans Serif", the labels take the boxes' scalable face in bold.
     const QFont labels = Font(kLabelFaces, kLabelPixels, true);
@@ -314,7 +314,7 @@ void Form1::SetAccessibility() {
         Box(kUnitFields[k])->setAccessibleName(QStringLiteral("Delta %1 unit").arg(k + 1));
         Box(kUnitFields[k + 3])->setAccessibleName(QStringLiteral("Y %1 unit").arg(k + 1));
     }
-    NameValueBoxes();
+    NameValueBoxesBeside(kUnitFields);
     notice_ = MakeNotice(this);
 
     // Screen readers get the words, not the captions' leading blanks.
@@ -332,23 +332,29 @@ void Form1::SetAccessibility() {
         "arm 2 from terminal 2 and arm 3 from terminal 3 to the centre node.");
 }
 
+QString Form1::UnitOf(Field value) const { return Box(UnitBeside(value))->text().trimmed(); }
+
 QString Form1::ValueName(Field field) const {
     // A box is first called what the failure message calls it ("Y 2"), then by its unit, then
     // by where it sits: delta side k joins the terminals below, Y arm k runs from terminal k.
     const char* const delta_terminals[] = {"1 and 3", "2 and 3", "1 and 2"};
     const auto index = static_cast<std::size_t>(field);
     const bool delta = index < 3;
-    const std::size_t k = index % 3;
-    const QString name = QStringLiteral("%1 %2").arg(delta ? "Delta" : "Y").arg(k + 1);
+    const int k = static_cast<int>(index % 3);
+    const QString name = ValueCalled(delta, k + 1);
     const QString place = delta ? QStringLiteral("between terminals %1").arg(delta_terminals[k])
                                 : QStringLiteral("arm from terminal %1 to the centre").arg(k + 1);
-    const QString unit = Box(UnitBeside(field))->text().trimmed();
+    const QString unit = UnitOf(field);
     return unit.isEmpty() ? QStringLiteral("%1, %2").arg(name, place) : QStringLiteral("%1 in %2, %3").arg(name, unit, place);
 }
 
-void Form1::NameValueBoxes() {
+template <std::size_t N>
+void Form1::NameValueBoxesBeside(const std::array<Field, N>& units) {
     for (const auto& side : {kDeltaFields, kYFields}) {
-        for (Field field : side) Box(field)->setAccessibleName(ValueName(field));
+        for (Field value : side) {
+            if (std::find(units.begin(), units.end(), UnitBeside(value)) != units.end())
+                Box(value)->setAccessibleName(ValueName(value));
+        }
     }
 }
 
@@ -359,14 +365,15 @@ void Form1::Connect() {
             model_.SetText(field, text.toStdString());
             // A note tells what a calculation read or wrote; the edited text is neither.
             SetNote(box, {});
-            if (IsUnit(field)) NameValueBoxes();
+            if (IsUnit(field)) NameValueBoxesBeside(std::array{field});
         });
     }
     connect(options_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked) return;
         const auto type = static_cast<ElementType>(id);
-        ShowTexts(model_.SelectElementType(type));
-        NameValueBoxes();
+        const auto& units = model_.SelectElementType(type);
+        ShowTexts(units);
+        NameValueBoxesBeside(units);
         Announce(*notice_, QStringLiteral("All units are now %1.").arg(Text(UnitText(type))));
     });
     connect(Delta, &QPushButton::clicked, this, [this] { Show(model_.PressCalculateDelta()); });
@@ -406,8 +413,8 @@ void Form1::Show(const Calculation& calculation) {
         // A result too wide for its box is shown by its start; the note gives it whole.
         if (!ShowsWhole(*box, box->fontMetrics(), box->text())) note = box->text() + '\n' + note;
         SetNote(box, note);
-        const QString unit = Box(UnitBeside(field))->text().trimmed();
-        results << QStringLiteral("%1 %2 is %3").arg(to_delta ? "Delta" : "Y").arg(k + 1).arg(box->text()) +
+        const QString unit = UnitOf(field);
+        results << QStringLiteral("%1 is %2").arg(ValueCalled(to_delta, static_cast<int>(k) + 1), box->text()) +
                        (unit.isEmpty() ? QString() : ' ' + unit);
     }
     Announce(*notice_, QStringLiteral("New %1 values: %2.").arg(to_delta ? "delta" : "Y", results.join(", ")));

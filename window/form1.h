@@ -51,11 +51,14 @@ private:
     void BuildControls(const QFont& label_font);
     void SetTabOrder();
     void SetAccessibility();
+    /// The unit a value box's unit box shows now, without blanks around it.
+    QString UnitOf(Field value) const;
     /// What a screen reader calls a value box: its name in the failure message, its unit and
     /// its place in the network.
     QString ValueName(Field field) const;
-    /// Gives every value box its name, with the unit its unit box shows now.
-    void NameValueBoxes();
+    /// Names again the value boxes beside the given unit boxes, with the units they show now.
+    template <std::size_t N>
+    void NameValueBoxesBeside(const std::array<Field, N>& units);
     void Connect();
 
     /// Shows the model's texts in the given boxes, each from its start.

@@ -28,14 +28,22 @@ void SetUp(QStyleOption& option, QSize size, const QFontMetrics& metrics) {
 
 }  // namespace
 
-bool ShowsWhole(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics,
-                const QString& text) {
+QRect TextArea(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics) {
     QStyleOptionFrame option;
     SetUp(option, size, metrics);
     option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
     const QRect contents = style.subElementRect(QStyle::SE_LineEditContents, &option).marginsRemoved(text_margins);
-    return metrics.horizontalAdvance(text) + 1 <= contents.width() - 2 * kLineEditMargin &&
-           metrics.height() <= contents.height();
+    return contents.adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+}
+
+QRect TextArea(const QLineEdit& edit) {
+    return TextArea(*edit.style(), edit.size(), edit.textMargins(), edit.fontMetrics());
+}
+
+bool ShowsWhole(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics,
+                const QString& text) {
+    const QRect area = TextArea(style, size, text_margins, metrics);
+    return metrics.horizontalAdvance(text) + 1 <= area.width() && metrics.height() <= area.height();
 }
 
 bool ShowsWhole(const QLineEdit& edit, const QFontMetrics& metrics, const QString& text) {

@@ -77,11 +77,10 @@ def main(program, title, bus_launcher):
         s.keys("shift+Tab")
         s.expect("Y 1 in nH, arm from terminal 1 to the centre text.")
         s.expect("7 selected.")
+        edited = s.heard
         s.keys("Tab")
         s.expect("Calculate Delta push button.")
-        after = s.utterances()
-        seven = len(after) - 1 - after[::-1].index("7 selected.")
-        notes = [u for u in after[seven:] if u.startswith("Calculated as")]
+        notes = [u for u in s.utterances()[edited:] if "by the last calculation" in u]
         if notes:
             raise Failure(f"an edited box still has its note: {notes}")
         if not s.alive():

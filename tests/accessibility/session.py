@@ -1,7 +1,7 @@
 """A desktop of the tests' own for the program and a screen reader: an X server, the
 accessibility bus on the session bus this runs in (start it under dbus-run-session), and
-optionally Orca with its speech written to a log. Everything started here is stopped here, by
-its process id."""
+optionally Orca, whose speech server writes each utterance to a file. Everything started here
+is stopped here, by its process id."""
 
 import glob
 import os
@@ -43,6 +43,7 @@ class Session:
         self.screen_reader = screen_reader
         self.bus_launcher = bus_launcher
         self.processes = []
+        self.heard = 0  # how many utterances the expectations so far have gone through
         self.home = tempfile.TemporaryDirectory(prefix="delta-y-a11y-")
         self.speech_log = os.path.join(self.home.name, "orca.log")
         self.env = dict(os.environ)
@@ -99,7 +100,6 @@ class Session:
              "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
         if self.screen_reader:
             self.start("orca", ["orca", "--replace", "-u", os.path.join(self.home.name, "orca"),
-                                
                                 "--debug-file", self.speech_log])
             self.expect("Screen reader on.", timeout=60)
         else:
@@ -108,7 +108,6 @@ class Session:
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self.app = self.start("program", [self.program])
         self.window = wait_for("the window", self.find_window, timeout=30)
-        self.heard = 0
 
     def windows(self):
         """The program's windows that show."""
@@ -183,12 +182,12 @@ class Session:
         """Waits until the screen reader says exactly this, after what was heard before."""
         def said():
             heard = self.utterances()
-            for k in range(getattr(self, "heard", 0), len(heard)):
+            for k in range(self.heard, len(heard)):
                 if heard[k] == utterance:
                     return k + 1
             return None
         try:
             self.heard = wait_for(f"the screen reader to say {utterance!r}", said, timeout)
         except Failure:
-            recent = self.utterances()[getattr(self, "heard", 0):]
+            recent = self.utterances()[self.heard:]
             raise Failure(f"never heard {utterance!r}; heard since: {recent}") from None
