@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "qt_versions.h"
 #include "text_fit.h"
 
 namespace {
 
+#if !DELTAY_QT_ANNOUNCES
 constexpr auto kNoticeName = "Notice";
+#endif
 
 // The offsets at which the pieces of a unit begin, then the text's end: every piece runs from
 // one to the next. A character is a code point, so that a pair of surrogates stays whole; a
@@ -114,12 +117,15 @@ public:
         return start < end ? Box()->text().mid(start, end - start) : QString();
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
+        if (!kQtTextQueriesHang) return QAccessibleTextInterface::textAtOffset(offset, unit, start, end);
         return Answer(PieceAt(Box()->text(), offset, unit), start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
+        if (!kQtTextQueriesHang) return QAccessibleTextInterface::textBeforeOffset(offset, unit, start, end);
         return Answer(PieceBefore(Box()->text(), offset, unit), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
+        if (!kQtTextQueriesHang) return QAccessibleTextInterface::textAfterOffset(offset, unit, start, end);
         return Answer(PieceAfter(Box()->text(), offset, unit), start, end);
     }
     int characterCount() const override { return static_cast<int>(Box()->text().size()); }
@@ -176,6 +182,7 @@ private:
     }
 };
 
+#if !DELTAY_QT_ANNOUNCES
 /// The notice: a widget that nobody sees, with the role that screen readers speak when it
 /// shows, and the last announcement as its name.
 class NoticeAccessible : public QAccessibleWidget {
@@ -188,6 +195,7 @@ public:
     // would carry no text.
     QString message;
 };
+#endif
 
 QAccessibleInterface* Factory(const QString& key, QObject* object) {
     if (!object->isWidgetType()) return nullptr;
@@ -197,7 +205,9 @@ QAccessibleInterface* Factory(const QString& key, QObject* object) {
         // The calculator's window is a plain widget, so that Enter and Escape press and close
         // nothing; it is a dialog all the same.
         if (widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Dialog);
+#if !DELTAY_QT_ANNOUNCES
         if (widget->objectName() == QLatin1String(kNoticeName)) return new NoticeAccessible(widget);
+#endif
     }
     return nullptr;
 }
@@ -225,18 +235,22 @@ TextPiece PieceAfter(const QString& text, int offset, QAccessible::TextBoundaryT
     return pieces.Piece(text, pieces.index + 1);
 }
 
-QWidget* MakeNotice(QWidget* window) {
-    auto* notice = new QWidget(window);
-    notice->setObjectName(kNoticeName);
-    notice->setGeometry(0, 0, 0, 0);
-    notice->hide();
-    return notice;
-}
-
-void Announce(QWidget& notice, const QString& message) {
-    auto* accessible = dynamic_cast<NoticeAccessible*>(QAccessible::queryAccessibleInterface(&notice));
+void Announce(QWidget& window, const QString& message) {
+#if DELTAY_QT_ANNOUNCES
+    QAccessibleAnnouncementEvent event(&window, message);
+    QAccessible::updateAccessibility(&event);
+#else
+    auto* notice = window.findChild<QWidget*>(kNoticeName, Qt::FindDirectChildrenOnly);
+    if (notice == nullptr) {
+        notice = new QWidget(&window);
+        notice->setObjectName(kNoticeName);
+        notice->setGeometry(0, 0, 0, 0);
+        notice->hide();
+    }
+    auto* accessible = dynamic_cast<NoticeAccessible*>(QAccessible::queryAccessibleInterface(notice));
     if (accessible == nullptr) return;
     accessible->message = message;
-    notice.hide();
-    notice.show();
+    notice->hide();
+    notice->show();
+#endif
 }

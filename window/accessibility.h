@@ -1,8 +1,8 @@
 #pragma once
 
 // What the window gives assistive technology, beyond what Qt's own widgets give: text boxes
-// whose text a screen reader can read whole and by any unit, at any offset, and a notice that
-// it speaks when the window announces something.
+// whose text a screen reader can read whole and by any unit, at any offset, and announcements
+// that it speaks wherever the focus is.
 
 #include <QAccessible>
 #include <QString>
@@ -27,9 +27,8 @@ struct TextPiece {
 [[nodiscard]] TextPiece PieceBefore(const QString& text, int offset, QAccessible::TextBoundaryType unit);
 [[nodiscard]] TextPiece PieceAfter(const QString& text, int offset, QAccessible::TextBoundaryType unit);
 
-/// A notice in the given window: a widget of no size, which nobody sees, for Announce.
-[[nodiscard]] QWidget* MakeNotice(QWidget* window);
-
-/// Has a screen reader speak the message once, wherever the focus is: the notice takes the
-/// message as its name and shows itself again.
-void Announce(QWidget& notice, const QString& message);
+/// Has a screen reader speak the message once, wherever the focus is, on behalf of the window.
+/// Where Qt has no announcements of its own, the window's notice (a widget of no size that
+/// nobody sees, made on the first announcement) takes the message as its name and shows itself
+/// again.
+void Announce(QWidget& window, const QString& message);

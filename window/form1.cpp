@@ -315,7 +315,6 @@ void Form1::SetAccessibility() {
         Box(kUnitFields[k + 3])->setAccessibleName(QStringLiteral("Y %1 unit").arg(k + 1));
     }
     NameValueBoxesBeside(kUnitFields);
-    notice_ = MakeNotice(this);
 
     // Screen readers get the words, not the captions' leading blanks.
     Option1->setAccessibleName("Resistor");
@@ -374,7 +373,7 @@ void Form1::Connect() {
         const auto& units = model_.SelectElementType(type);
         ShowTexts(units);
         NameValueBoxesBeside(units);
-        Announce(*notice_, QStringLiteral("All units are now %1.").arg(Text(UnitText(type))));
+        Announce(*this, QStringLiteral("All units are now %1.").arg(Text(UnitText(type))));
     });
     connect(Delta, &QPushButton::clicked, this, [this] { Show(model_.PressCalculateDelta()); });
     connect(Y, &QPushButton::clicked, this, [this] { Show(model_.PressCalculateY()); });
@@ -417,7 +416,7 @@ void Form1::Show(const Calculation& calculation) {
         results << QStringLiteral("%1 is %2").arg(ValueCalled(to_delta, static_cast<int>(k) + 1), box->text()) +
                        (unit.isEmpty() ? QString() : ' ' + unit);
     }
-    Announce(*notice_, QStringLiteral("New %1 values: %2.").arg(to_delta ? "delta" : "Y", results.join(", ")));
+    Announce(*this, QStringLiteral("New %1 values: %2.").arg(to_delta ? "delta" : "Y", results.join(", ")));
 }
 
 void Form1::ShowFailure(const FailureText& message) {

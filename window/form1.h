@@ -87,5 +87,4 @@ private:
     QLabel* Image2 = nullptr;
     QLabel* Image3 = nullptr;
     QMessageBox* failure_ = nullptr;
-    QWidget* notice_ = nullptr;  // speaks results and unit changes to screen readers
 };

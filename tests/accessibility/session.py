@@ -99,8 +99,9 @@ class Session:
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
         if self.screen_reader:
-            self.start("orca", ["orca", "--replace", "-u", os.path.join(self.home.name, "orca"),
-                                "--debug-file", self.speech_log])
+            # Its settings are those of the session's own home; newer Orca has no option for
+            # another folder.
+            self.start("orca", ["orca", "--replace", "--debug-file", self.speech_log])
             self.expect("Screen reader on.", timeout=60)
         else:
             # Without a screen reader, Qt answers accessibility queries only when asked to.

@@ -6,10 +6,12 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "accessibility.h"
 #include "form1.h"
 #include "form_fixture.h"
+#include "qt_versions.h"
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
@@ -19,6 +21,15 @@ using Unit = QAccessible::TextBoundaryType;
 
 const Unit kUnits[] = {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+
+#if DELTAY_QT_ANNOUNCES
+// Every announcement the window made, in order, as Qt sends it to screen readers.
+QStringList sent;
+
+void TakeAnnouncements(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Announcement) sent << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+}
+#endif
 
 }  // namespace
 
@@ -41,34 +52,38 @@ private slots:
     void unitChangesAreAnnounced();
 
 private:
-    /// The notice's interface: a child of the window with the role screen readers speak
-    /// when it shows.
-    QAccessibleInterface* Notice() const;
-    /// What the notice says while it shows, or nothing.
-    QString Announced() const;
+    /// What the window announced since the last call, in order. Where Qt announces, that is
+    /// what it sent; elsewhere it is what the notice says while it shows, and the notice is
+    /// hidden again for the next announcement.
+    QStringList Announced();
 };
 
 void AccessibilityTest::init() {
     form_ = std::make_unique<Form1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+#if DELTAY_QT_ANNOUNCES
+    sent.clear();
+    QAccessible::installUpdateHandler(TakeAnnouncements);
+#endif
 }
 
-void AccessibilityTest::cleanup() { form_.reset(); }
-
-QAccessibleInterface* AccessibilityTest::Notice() const {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
-    for (int k = 0; k < window->childCount(); ++k) {
-        QAccessibleInterface* child = window->child(k);
-        if (child->role() == QAccessible::Notification) return child;
-    }
-    return nullptr;
+void AccessibilityTest::cleanup() {
+#if DELTAY_QT_ANNOUNCES
+    QAccessible::installUpdateHandler(nullptr);
+#endif
+    form_.reset();
 }
 
-QString AccessibilityTest::Announced() const {
-    QAccessibleInterface* notice = Notice();
-    if (notice == nullptr || notice->state().invisible) return {};
-    return notice->text(QAccessible::Name);
+QStringList AccessibilityTest::Announced() {
+#if DELTAY_QT_ANNOUNCES
+    return std::exchange(sent, {});
+#else
+    auto* notice = form_->findChild<QWidget*>("Notice");
+    if (notice == nullptr || !notice->isVisible()) return {};
+    notice->hide();
+    return {QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name)};
+#endif
 }
 
 void AccessibilityTest::pieces_data() {
@@ -182,14 +197,18 @@ void AccessibilityTest::windowIsADialog() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
     QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QString("Delta - Y Transformation"));
+#if !DELTAY_QT_ANNOUNCES
     // The notice is there for screen readers only: nothing to see, nothing to focus.
-    QAccessibleInterface* notice = Notice();
-    QVERIFY(notice != nullptr);
-    QVERIFY(notice->state().invisible);
     QTest::keyClick(Find("Delta"), Qt::Key_Space);
+    QAccessibleInterface* notice = nullptr;
+    for (int k = 0; k < window->childCount(); ++k) {
+        if (window->child(k)->role() == QAccessible::Notification) notice = window->child(k);
+    }
+    QVERIFY(notice != nullptr);
     QVERIFY(!notice->state().invisible);
     QCOMPARE(notice->rect().size(), QSize(0, 0));
     QVERIFY(!notice->state().focusable);
+#endif
 }
 
 void AccessibilityTest::resultsAreAnnounced_data() {
@@ -216,7 +235,7 @@ void AccessibilityTest::resultsAreAnnounced() {
     Type(typed_box, typed);
     Find(button)->setFocus();
     QTest::keyClick(Find(button), Qt::Key_Space);
-    QCOMPARE(Announced(), announced);
+    QCOMPARE(Announced(), QStringList{announced});
     // The focus stays where it was.
     QCOMPARE(QApplication::focusWidget(), Find(button));
 }
@@ -225,7 +244,7 @@ void AccessibilityTest::aFailureAnnouncesNothing() {
     // The failure message speaks for itself, as a dialog that takes the focus.
     Type("Y2_txt", "0");
     QTest::keyClick(Find("Delta"), Qt::Key_Space);
-    QCOMPARE(Announced(), QString());
+    QCOMPARE(Announced(), QStringList());
 }
 
 void AccessibilityTest::unitChangesAreAnnounced() {
@@ -236,7 +255,7 @@ void AccessibilityTest::unitChangesAreAnnounced() {
     };
     for (const auto& r : rows) {
         Find<QRadioButton>(r.option)->click();
-        QCOMPARE(Announced(), QString(r.announced));
+        QCOMPARE(Announced(), QStringList{r.announced});
     }
 }
 
