@@ -117,15 +117,12 @@ public:
         return start < end ? Box()->text().mid(start, end - start) : QString();
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
-        if (!kQtTextQueriesHang) return QAccessibleTextInterface::textAtOffset(offset, unit, start, end);
         return Answer(PieceAt(Box()->text(), offset, unit), start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
-        if (!kQtTextQueriesHang) return QAccessibleTextInterface::textBeforeOffset(offset, unit, start, end);
         return Answer(PieceBefore(Box()->text(), offset, unit), start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
-        if (!kQtTextQueriesHang) return QAccessibleTextInterface::textAfterOffset(offset, unit, start, end);
         return Answer(PieceAfter(Box()->text(), offset, unit), start, end);
     }
     int characterCount() const override { return static_cast<int>(Box()->text().size()); }
@@ -233,6 +230,15 @@ TextPiece PieceBefore(const QString& text, int offset, QAccessible::TextBoundary
 TextPiece PieceAfter(const QString& text, int offset, QAccessible::TextBoundaryType unit) {
     const Pieces pieces(text, offset, unit);
     return pieces.Piece(text, pieces.index + 1);
+}
+
+void DescriptionChanged(QWidget& widget) {
+#if DELTAY_QT_SENDS_DESCRIPTIONS
+    QAccessibleEvent event(&widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+#else
+    (void)widget;
+#endif
 }
 
 void Announce(QWidget& window, const QString& message) {

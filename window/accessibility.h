@@ -27,6 +27,11 @@ struct TextPiece {
 [[nodiscard]] TextPiece PieceBefore(const QString& text, int offset, QAccessible::TextBoundaryType unit);
 [[nodiscard]] TextPiece PieceAfter(const QString& text, int offset, QAccessible::TextBoundaryType unit);
 
+/// Tells screen readers that the widget's description changed: its tooltip, which they get as
+/// its description. Where Qt's event would not carry the new text, it does nothing, and a
+/// screen reader reads the description anew when it next comes to the widget.
+void DescriptionChanged(QWidget& widget);
+
 /// Has a screen reader speak the message once, wherever the focus is, on behalf of the window.
 /// Where Qt has no announcements of its own, the window's notice (a widget of no size that
 /// nobody sees, made on the first announcement) takes the message as its name and shows itself

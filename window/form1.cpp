@@ -104,7 +104,11 @@ QString Shortest(double value) { return QString::number(value, 'g', QLocale::Flo
 QMargins BoxTextMargins() { return {-1, 0, -1, 0}; }
 
 // The note is the box's tooltip, and its description to screen readers (TextBoxAccessible).
-void SetNote(QLineEdit* box, const QString& note) { box->setToolTip(note); }
+void SetNote(QLineEdit* box, const QString& note) {
+    if (box->toolTip() == note) return;
+    box->setToolTip(note);
+    DescriptionChanged(*box);
+}
 
 }  // namespace
 
@@ -430,5 +434,8 @@ void Form1::ShowFailure(const FailureText& message) {
     }
     failure_->setText(message.text);
     failure_->setInformativeText(message.advice);
+    // Screen readers present a message box by its description where it has one, and some
+    // releases find no other text in it.
+    failure_->setAccessibleDescription(message.text + ' ' + message.advice);
     failure_->open();
 }

@@ -11,8 +11,12 @@
 /// a hidden widget with the notification role, which screen readers speak as it appears.
 #define DELTAY_QT_ANNOUNCES (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
 
-/// Qt's own text queries by unit (QAccessibleTextInterface's textAtOffset, textBeforeOffset and
-/// textAfterOffset): on Qt 6.4 a word or sentence query at the end of the text never returns, so
-/// the text boxes answer them themselves. Qt 6.8 and later answer every query at every offset,
-/// and the boxes leave them to Qt.
-inline constexpr bool kQtTextQueriesHang = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+/// Qt 6.8 and later send the new text with a change of a description; older Qt sends the
+/// object itself in its place, which screen readers cannot speak. Where the text comes with
+/// it, the window tells screen readers when a note (a box's tooltip, which they hear as its
+/// description) changes, so that none keeps speaking a note that is gone.
+#define DELTAY_QT_SENDS_DESCRIPTIONS (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+
+// Not in this table: the text boxes answer text queries by unit themselves on every Qt. Qt 6.4's
+// own never return for a word or a sentence at the end of the text, and Qt 6.8's and 6.11's
+// answer a piece before the start or after the end with the range -1 to -1, outside the text.

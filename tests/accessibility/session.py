@@ -28,6 +28,26 @@ def wait_for(what, predicate, timeout=15.0, step=0.05):
         time.sleep(step)
 
 
+def in_own_processes():
+    """Runs this script again, once, as the first process of a process namespace of its own,
+    so that the screen reader sees no other user's, and no other test's: Orca refuses to start
+    beside another Orca of the same user, or with --replace ends every other one. When the
+    script ends, so does everything it started. Where no such namespace can be made, the script
+    goes on as it is."""
+    if os.environ.get("DELTAY_OWN_PROCESSES") == "1":
+        return
+    command = ["unshare", "--pid", "--fork", "--mount-proc", "--propagation", "unchanged", "--kill-child"]
+    if os.geteuid() != 0:
+        command[1:1] = ["--user", "--map-root-user"]
+    env = dict(os.environ, DELTAY_OWN_PROCESSES="1")
+    probe = subprocess.run(command + ["true"], env=env, capture_output=True)
+    if probe.returncode != 0:
+        print("note: no process namespace of the test's own:", probe.stderr.decode(errors="replace").strip())
+        return
+    sys.stdout.flush()
+    os.execvpe(command[0], command + [sys.executable] + sys.argv, env)
+
+
 def run(main):
     """Calls main with the command line's arguments; a Failure is told and ends the test with 1."""
     try:
@@ -120,6 +140,13 @@ class Session:
         return next(iter(self.windows()), None)
 
     def __exit__(self, *exc):
+        if exc[0] is not None and self.screen_reader and os.environ.get("DELTAY_KEEP_ORCA_LOG"):
+            try:
+                import shutil
+                self.stop_screen_reader()
+                shutil.copy(self.speech_log, os.environ["DELTAY_KEEP_ORCA_LOG"])
+            except (OSError, StopIteration):
+                pass
         speechd_pid = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid")
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -154,6 +181,11 @@ class Session:
             subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=self.env, check=True)
             time.sleep(0.15)
 
+    def settle(self):
+        """Waits as long as a screen reader may keep what it learnt of an object: Orca 51 takes
+        in changes of a description only on its next refresh, 2 s at most after them."""
+        time.sleep(2.5)
+
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "50", "--", text], env=self.env, check=True)
 
@@ -172,23 +204,50 @@ class Session:
             return []
 
     def stop_screen_reader(self):
-        """Ends the screen reader and returns its log, which it writes out only as it ends."""
+        """Ends the screen reader and returns its log. Some Orca releases write the log out only
+        as they end, and some take their time to end: one that has not ended after 15 s is
+        killed, and its log is what it wrote by then."""
         orca = next(p for p in self.processes if p.args[0] == "orca")
         orca.terminate()
-        orca.wait(15)
+        try:
+            orca.wait(15)
+        except subprocess.TimeoutExpired:
+            orca.kill()
+            orca.wait()
         with open(self.speech_log, errors="replace") as f:
             return f.read()
 
-    def expect(self, utterance, timeout=30.0):
-        """Waits until the screen reader says exactly this, after what was heard before."""
+    def expect(self, *forms, timeout=30.0):
+        """Waits until the screen reader says one of these forms of one utterance, after what
+        was heard before. The forms differ only in the screen reader's own words, which differ
+        between its releases."""
         def said():
             heard = self.utterances()
             for k in range(self.heard, len(heard)):
-                if heard[k] == utterance:
+                if heard[k] in forms:
+                    return k + 1
+            return None
+        shown = " or ".join(repr(form) for form in forms)
+        try:
+            self.heard = wait_for(f"the screen reader to say {shown}", said, timeout)
+        except Failure:
+            recent = self.utterances()[self.heard:]
+            raise Failure(f"never heard {shown}; heard since: {recent}") from None
+
+    def expect_text(self, text, timeout=30.0):
+        """Waits until the screen reader has said this text of the program's whole, after what
+        was heard before, in one utterance or in several: how a longer text is cut up, and the
+        blanks at the cuts, are the screen reader's."""
+        def said():
+            heard = self.utterances()
+            spoken = ""
+            for k in range(self.heard, len(heard)):
+                spoken = " ".join((spoken + " " + heard[k]).split())
+                if text in spoken:
                     return k + 1
             return None
         try:
-            self.heard = wait_for(f"the screen reader to say {utterance!r}", said, timeout)
+            self.heard = wait_for(f"the screen reader to say {text!r}", said, timeout)
         except Failure:
             recent = self.utterances()[self.heard:]
-            raise Failure(f"never heard {utterance!r}; heard since: {recent}") from None
+            raise Failure(f"never heard {text!r}; heard since: {recent}") from None

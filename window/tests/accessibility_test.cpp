@@ -22,14 +22,19 @@ using Unit = QAccessible::TextBoundaryType;
 const Unit kUnits[] = {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
 
-#if DELTAY_QT_ANNOUNCES
-// Every announcement the window made, in order, as Qt sends it to screen readers.
+// Every announcement the window made, in order, as Qt sends it to screen readers, and every
+// change of a description, as "box: new description".
 QStringList sent;
+QStringList descriptions;
 
-void TakeAnnouncements(QAccessibleEvent* event) {
+void TakeEvents(QAccessibleEvent* event) {
+#if DELTAY_QT_ANNOUNCES
     if (event->type() == QAccessible::Announcement) sent << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
-}
 #endif
+    if (event->type() == QAccessible::DescriptionChanged) {
+        descriptions << event->object()->objectName() + ": " + event->accessibleInterface()->text(QAccessible::Description);
+    }
+}
 
 }  // namespace
 
@@ -50,6 +55,7 @@ private slots:
     void resultsAreAnnounced();
     void aFailureAnnouncesNothing();
     void unitChangesAreAnnounced();
+    void screenReadersHearNotesChange();
 
 private:
     /// What the window announced since the last call, in order. Where Qt announces, that is
@@ -62,16 +68,13 @@ void AccessibilityTest::init() {
     form_ = std::make_unique<Form1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-#if DELTAY_QT_ANNOUNCES
     sent.clear();
-    QAccessible::installUpdateHandler(TakeAnnouncements);
-#endif
+    descriptions.clear();
+    QAccessible::installUpdateHandler(TakeEvents);
 }
 
 void AccessibilityTest::cleanup() {
-#if DELTAY_QT_ANNOUNCES
     QAccessible::installUpdateHandler(nullptr);
-#endif
     form_.reset();
 }
 
@@ -257,6 +260,29 @@ void AccessibilityTest::unitChangesAreAnnounced() {
         Find<QRadioButton>(r.option)->click();
         QCOMPARE(Announced(), QStringList{r.announced});
     }
+}
+
+void AccessibilityTest::screenReadersHearNotesChange() {
+    // A screen reader keeps what it was told of a box; told of no change, it would go on
+    // speaking a note that is gone.
+    Type("Y2_txt", "2");
+    QTest::keyClick(Find("Delta"), Qt::Key_Space);
+    Type("Y2_txt", "4");
+#if DELTAY_QT_SENDS_DESCRIPTIONS
+    const QStringList expected{
+        "Y1_txt: Read as 1 by the last calculation.",
+        "Y2_txt: Read as 2 by the last calculation.",
+        "Y3_txt: Read as 1 by the last calculation.",
+        "delta1_txt: Calculated as 2.5 by the last calculation, for resistors.",
+        "delta2_txt: Calculated as 5 by the last calculation, for resistors.",
+        "delta3_txt: Calculated as 5 by the last calculation, for resistors.",
+        "Y2_txt: ",
+    };
+#else
+    // Older Qt's events would carry no text: none is sent.
+    const QStringList expected;
+#endif
+    QCOMPARE(descriptions, expected);
 }
 
 QTEST_MAIN(AccessibilityTest)
