@@ -5,8 +5,8 @@ file(REMOVE_RECURSE "${SCRATCH}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${SCRATCH}" -DBUILD_TESTING=OFF
                         "-DCMAKE_CXX_COMPILER=${CXX}" "-DDELTAY_HOMEPAGE=${HOMEPAGE}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "configuring with a home page failed (${rc}):\n${out}${err}")
+if(NOT rc EQUAL 0 OR err MATCHES "CMake [A-Za-z ]*Warning")
+  message(FATAL_ERROR "configuring with a home page failed or warned (${rc}):\n${out}${err}")
 endif()
 
 set(metainfo_file "${SCRATCH}/packaging/${APP_ID}.metainfo.xml")
