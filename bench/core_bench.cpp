@@ -66,7 +66,9 @@ void FloorSixConversions(benchmark::State& state) {
             benchmark::DoNotOptimize(value);
         }
         for (double value : values) {
-            const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr;
+            // Not const: Google Benchmark deprecates DoNotOptimize of a const value, which the
+            // compiler may still fold away.
+            char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr;
             benchmark::DoNotOptimize(end);
             benchmark::DoNotOptimize(buffer);
         }

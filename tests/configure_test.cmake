@@ -1,8 +1,8 @@
 # Configures the project with its tests, as a packager would on a machine without the tools of
 # the optional suites: Weston, lintian and Wine are hidden from the search by a PATH of its own,
-# which holds every other program of the real one. The configuring must succeed and say that
-# the suites named in OFF ("|" between them) are off. ARGUMENTS ("|" between them) go to CMake
-# besides the compiler, CXX.
+# which holds every other program of the real one. The configuring must succeed without a
+# CMake warning and say that the suites named in OFF ("|" between them) are off. ARGUMENTS ("|"
+# between them) go to CMake besides the compiler, CXX.
 file(REMOVE_RECURSE "${SCRATCH}")
 set(bin "${SCRATCH}/bin")
 file(MAKE_DIRECTORY "${bin}")
@@ -30,6 +30,10 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${bin}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring without Weston, lintian and Wine failed (${rc}):\n${out}${err}")
+endif()
+# Nor does it warn, of deprecated CMake use above all, on the CMake of any release.
+if(err MATCHES "CMake [A-Za-z ]*Warning")
+  message(FATAL_ERROR "configuring without Weston, lintian and Wine warns:\n${err}")
 endif()
 
 string(FIND "${out}" "The following features have been disabled:" at)

@@ -26,13 +26,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_) return false;
         switch (event->type()) {
+            // Qt 6.4 and 6.8 report a new state before the size that comes with it, Qt 6.11
+            // the size first; and back from fullscreen, Qt 6.11 makes the whole window, title
+            // bar and all, the size that its content had. So the size is looked at after
+            // either, once both have come.
             case QEvent::WindowStateChange:
-                if (Enlarged()) QTimer::singleShot(0, this, &WaylandWindowKeeper::AskForNormalState);
+                QTimer::singleShot(0, this, Enlarged() ? &WaylandWindowKeeper::AskForNormalState
+                                                       : &WaylandWindowKeeper::KeepSize);
                 break;
             case QEvent::Resize:
-                // Only the compositor's resizes: Qt reports a new state before the size that
-                // comes with it, and in a maximized or fullscreen state the size must stay.
-                if (event->spontaneous() && !Enlarged()) QTimer::singleShot(0, this, &WaylandWindowKeeper::KeepSize);
+                // Only the compositor's resizes.
+                if (event->spontaneous()) QTimer::singleShot(0, this, &WaylandWindowKeeper::KeepSize);
                 break;
             case QEvent::Paint:
                 if (!repainted_) {
@@ -58,6 +62,7 @@ private:
         if (handle != nullptr && Enlarged()) handle->setWindowStates(handle->windowStates() & ~kEnlarged);
     }
 
+    // In a maximized or fullscreen state the size must stay what the compositor configured.
     void KeepSize() {
         if (!Enlarged() && window_->size() != size_) window_->resize(size_);
     }

@@ -19,6 +19,9 @@ set(expected
     share/man/man1/delta-y.1.gz
     share/doc/delta-y/copyright
     share/doc/delta-y/changelog.gz)
+if(LINTIAN_OVERRIDE)
+  list(APPEND expected share/lintian/overrides/delta-y)
+endif()
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT installed)
 list(SORT expected)
@@ -50,15 +53,41 @@ if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate found problems")
 endif()
 
+# Errors and warnings fail the validation; infos and pedantic notes do not. AppStream 1.0 and
+# later warn of a missing home page, and while the program has none, that warning is accepted.
 execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net "${PREFIX}/share/metainfo/${app_id}.metainfo.xml"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 message(STATUS "appstreamcli validate: ${rc} ${out}")
-if(NOT rc EQUAL 0 OR NOT out MATCHES "Validation was successful")
+string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" problems "${out}")
+set(accepted)
+set(unexpected)
+foreach(problem IN LISTS problems)
+  string(STRIP "${problem}" problem)
+  if(HOMEPAGE STREQUAL "" AND problem MATCHES "^W: ${app_id}:~: url-homepage-missing$")
+    list(APPEND accepted "${problem}")
+  else()
+    list(APPEND unexpected "${problem}")
+  endif()
+endforeach()
+if(unexpected OR NOT (rc EQUAL 0 AND out MATCHES "Validation was successful" OR accepted))
   message(FATAL_ERROR "appstreamcli found problems")
+endif()
+# lintian validates the same way: the package's override for that warning is there just when
+# the warning is.
+if(accepted AND NOT LINTIAN_OVERRIDE)
+  message(FATAL_ERROR "AppStream warns of the missing home page, but the package has no lintian override for it")
+elseif(LINTIAN_OVERRIDE AND NOT accepted)
+  message(FATAL_ERROR "the package has a lintian override for a missing home page that AppStream does not warn of")
 endif()
 file(READ "${PREFIX}/share/metainfo/${app_id}.metainfo.xml" metainfo)
 if(NOT metainfo MATCHES "<release version=\"${VERSION}\"")
   message(FATAL_ERROR "the metainfo does not list release ${VERSION}")
+endif()
+if(NOT metainfo MATCHES "<developer id=\"[^\"]+\">[ \n]*<name>[^<]+</name>")
+  message(FATAL_ERROR "the metainfo names no developer with an id and a name")
+endif()
+if(HOMEPAGE STREQUAL "" AND metainfo MATCHES "<url")
+  message(FATAL_ERROR "the metainfo names a home page, but the build has none")
 endif()
 
 file(READ "${PREFIX}/share/doc/delta-y/copyright" copyright)

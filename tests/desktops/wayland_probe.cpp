@@ -147,9 +147,34 @@ std::unique_ptr<Process> StartProgram(const Weston& weston, const QString& progr
     return std::make_unique<Process>(program, QStringList{}, environment, weston.Path("program.log"));
 }
 
+// The protocol trace that WAYLAND_DEBUG gives, a line a message: its time stamp in brackets,
+// "-> " before a request the program sent (nothing before an event it was sent), then the
+// object and the message, "xdg_surface@14.configure(1)". From libwayland 1.23 on, an object is
+// written "xdg_surface#14", and the name of the event queue comes first in braces,
+// "{Default Queue} ".
+constexpr const char* kTraceLineStart = R"(^\[[^\]]*\] *(?:\{[^}]*\} *)?)";
+
+/// A pattern for messages of the trace: one of the `interfaces` on any object, one of the
+/// `messages`, its opening parenthesis and then `arguments` (all regular expressions).
+QString TraceMessage(const QString& interfaces, const QString& messages, const QString& arguments = {}) {
+    return QStringLiteral(R"((?:%1)[@#]\d+\.(?:%2)\()").arg(interfaces, messages) + arguments;
+}
+
+/// The trace's lines of the events that the program was sent, as TraceMessage() names them.
+QRegularExpression TraceEvent(const QString& interface, const QString& message, const QString& arguments = {}) {
+    return QRegularExpression(kTraceLineStart + TraceMessage(interface, message, arguments),
+                              QRegularExpression::MultilineOption);
+}
+
+/// The trace's lines of the requests that the program sent, as TraceMessage() names them.
+QRegularExpression TraceRequest(const QString& interface, const QString& message, const QString& arguments = {}) {
+    return QRegularExpression(kTraceLineStart + QStringLiteral("-> ") + TraceMessage(interface, message, arguments),
+                              QRegularExpression::MultilineOption);
+}
+
 /// The sizes that the compositor configured for the window, in the order it sent them.
 QList<QSize> ConfiguredSizes(const Weston& weston) {
-    static const QRegularExpression configure(R"(xdg_toplevel@\d+\.configure\((\d+), (\d+),)");
+    static const QRegularExpression configure = TraceEvent("xdg_toplevel", "configure", R"((\d+), (\d+),)");
     QList<QSize> sizes;
     auto match = configure.globalMatch(weston.Log("program.log"));
     while (match.hasNext()) {
@@ -170,8 +195,11 @@ QString ProgramMessages(const Weston& weston) {
 /// characters, without their time stamps: the last `count` of them, to tell what was seen.
 QString EventsSince(const Weston& weston, qsizetype from, int count = 12) {
     static const QRegularExpression event(
-        R"(^\[[^\]]*\]\s*((?:-> )?(?:wl_pointer|wl_keyboard|xdg_toplevel|xdg_surface)@\d+\.(?:enter|leave|button|configure|)"
-        R"(ack_configure|close|resize|move|set_maximized|unset_maximized|set_fullscreen|unset_fullscreen)\(.*)$)",
+        kTraceLineStart +
+            QStringLiteral("((?:-> )?%1.*)$")
+                .arg(TraceMessage("wl_pointer|wl_keyboard|xdg_toplevel|xdg_surface",
+                                  "enter|leave|button|configure|ack_configure|close|resize|move|set_maximized|"
+                                  "unset_maximized|set_fullscreen|unset_fullscreen")),
         QRegularExpression::MultilineOption);
     QStringList lines;
     auto match = event.globalMatch(weston.Log("program.log").mid(from));
@@ -392,8 +420,8 @@ const Request kRequests[] = {
 
 /// Whether the program has acknowledged the last configure event that the compositor sent it.
 bool AcknowledgedAll(const Weston& weston) {
-    static const QRegularExpression sent(R"(\] xdg_surface@\d+\.configure\((\d+)\))");
-    static const QRegularExpression acknowledged(R"(-> xdg_surface@\d+\.ack_configure\((\d+)\))");
+    static const QRegularExpression sent = TraceEvent("xdg_surface", "configure", R"((\d+)\))");
+    static const QRegularExpression acknowledged = TraceRequest("xdg_surface", "ack_configure", R"((\d+)\))");
     const QString trace = weston.Log("program.log");
     QString last_sent;
     QString last_acknowledged;
@@ -405,7 +433,7 @@ bool AcknowledgedAll(const Weston& weston) {
 /// The number of pointer button events the program was sent after the trace's first `from`
 /// characters.
 qsizetype ButtonEventsSince(const Weston& weston, qsizetype from) {
-    static const QRegularExpression button(R"(\] wl_pointer@\d+\.button\()");
+    static const QRegularExpression button = TraceEvent("wl_pointer", "button");
     qsizetype count = 0;
     for (auto match = button.globalMatch(weston.Log("program.log").mid(from)); match.hasNext(); match.next()) ++count;
     return count;
@@ -432,7 +460,7 @@ void CheckRequests(X11& x11, const QString& weston_program, const QString& progr
     // Weston follows the X pointer once it has entered its window from outside; the program
     // knows the pointer is on its window when it is sent an enter event.
     const auto pointer_on_window = [&] {
-        static const QRegularExpression enter(R"(\] wl_pointer@\d+\.enter\()");
+        static const QRegularExpression enter = TraceEvent("wl_pointer", "enter");
         for (int attempt = 1; attempt <= 3; ++attempt) {
             const qsizetype mark = TraceLength(weston);
             x11.Move(QPoint(1000, 760) - x11.origin);
