@@ -177,8 +177,14 @@ class Session:
         return self.app.poll() is None
 
     def keys(self, *keys):
+        """Presses each key as a person does, holding it down for a moment. A press and release
+        at once can reach the program, which acts on the release, before the screen reader has
+        taken in the press; the screen reader then stops speaking what the key brought about,
+        as it does for any new key."""
         for key in keys:
-            subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=self.env, check=True)
+            subprocess.run(["xdotool", "keydown", "--clearmodifiers", key], env=self.env, check=True)
+            time.sleep(0.1)
+            subprocess.run(["xdotool", "keyup", "--clearmodifiers", key], env=self.env, check=True)
             time.sleep(0.15)
 
     def settle(self):
