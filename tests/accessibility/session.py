@@ -4,6 +4,7 @@ optionally Orca, whose speech server writes each utterance to a file. Everything
 is stopped here, by its process id."""
 
 import glob
+import json
 import os
 import signal
 import subprocess
@@ -75,7 +76,7 @@ class Session:
                         XDG_CONFIG_HOME=os.path.join(self.home.name, ".config"),
                         XDG_DATA_HOME=os.path.join(self.home.name, ".local", "share"),
                         XDG_CACHE_HOME=os.path.join(self.home.name, ".cache"),
-                        GSETTINGS_BACKEND="memory", LANG="C.UTF-8", LANGUAGE="en", LC_ALL="C.UTF-8")
+                        GSETTINGS_BACKEND="keyfile", LANG="C.UTF-8", LANGUAGE="en", LC_ALL="C.UTF-8")
         # The speech server's only voice writes each utterance as a line of a file, and plays
         # nothing: its sound would go to ALSA's null device.
         self.speech_file = os.path.join(self.home.name, "speech.txt")
@@ -89,10 +90,23 @@ class Session:
                     'AddVoice "en" "MALE1" "file"\n')
         with open(os.path.join(speechd, "speechd.conf"), "w") as f:
             f.write(f'AudioOutputMethod "alsa"\nAddModule "file" "sd_generic" "{module}"\nDefaultModule file\n')
+        # Braille is off: there is no braille display here, and Orca's attempts to reach one
+        # now and then stall it for good (seen with Orca 51). Orca up to 48 keeps its settings in
+        # a file; later Orca in GSettings, here in a key file of the session's own.
+        orca_data = os.path.join(self.env["XDG_DATA_HOME"], "orca")
+        os.makedirs(orca_data)
+        with open(os.path.join(orca_data, "user-settings.conf"), "w") as f:
+            json.dump({"general": {"enableBraille": False}, "pronunciations": {}, "keybindings": {},
+                       "profiles": {"default": {"profile": ["Default", "default"], "enableBraille": False,
+                                                "pronunciations": {}, "keybindings": {}}}}, f)
+        keyfile = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings", "keyfile")
+        os.makedirs(os.path.dirname(keyfile))
+        with open(keyfile, "w") as f:
+            f.write("[org/gnome/orca/default/braille]\nenabled=false\n")
 
-    def start(self, name, command, **kwargs):
+    def start(self, name, command, env=None, **kwargs):
         log = open(os.path.join(self.home.name, name + ".out"), "w")
-        process = subprocess.Popen(command, env=self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+        process = subprocess.Popen(command, env=env or self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
         self.processes.append(process)
         return process
 
@@ -121,7 +135,7 @@ class Session:
         if self.screen_reader:
             # Its settings are those of the session's own home; newer Orca has no option for
             # another folder.
-            self.start("orca", ["orca", "--replace", "--debug-file", self.speech_log])
+            self.start("orca", ["orca", "--debug-file", self.speech_log], env=dict(self.env, PYTHONFAULTHANDLER="1"))
             self.expect("Screen reader on.", timeout=60)
         else:
             # Without a screen reader, Qt answers accessibility queries only when asked to.
@@ -140,6 +154,12 @@ class Session:
         return next(iter(self.windows()), None)
 
     def __exit__(self, *exc):
+        if exc[0] is not None:
+            # What each process of the test was doing when it failed.
+            subprocess.run(["ps", "-eo", "pid,ppid,stat,wchan:24,args"])
+            for process in self.processes:
+                if process.poll() is not None:
+                    print(f"{process.args[0]} had ended, with status {process.returncode}")
         if exc[0] is not None and self.screen_reader and os.environ.get("DELTAY_KEEP_ORCA_LOG"):
             try:
                 import shutil
@@ -182,9 +202,9 @@ class Session:
         taken in the press; the screen reader then stops speaking what the key brought about,
         as it does for any new key."""
         for key in keys:
-            subprocess.run(["xdotool", "keydown", "--clearmodifiers", key], env=self.env, check=True)
+            subprocess.run(["xdotool", "keydown", key], env=self.env, check=True)
             time.sleep(0.1)
-            subprocess.run(["xdotool", "keyup", "--clearmodifiers", key], env=self.env, check=True)
+            subprocess.run(["xdotool", "keyup", key], env=self.env, check=True)
             time.sleep(0.15)
 
     def settle(self):
