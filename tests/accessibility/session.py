@@ -90,9 +90,9 @@ class Session:
                     'AddVoice "en" "MALE1" "file"\n')
         with open(os.path.join(speechd, "speechd.conf"), "w") as f:
             f.write(f'AudioOutputMethod "alsa"\nAddModule "file" "sd_generic" "{module}"\nDefaultModule file\n')
-        # Braille is off: there is no braille display here, and Orca's attempts to reach one
-        # now and then stall it for good (seen with Orca 51). Orca up to 48 keeps its settings in
-        # a file; later Orca in GSettings, here in a key file of the session's own.
+        # Braille is off: there is no braille display here for Orca to look for. Orca up to 48
+        # keeps its settings in a file; later Orca in GSettings, here in a key file of the
+        # session's own.
         orca_data = os.path.join(self.env["XDG_DATA_HOME"], "orca")
         os.makedirs(orca_data)
         with open(os.path.join(orca_data, "user-settings.conf"), "w") as f:
