@@ -14,8 +14,24 @@ include(CheckLinkerFlag)
 include(CheckPIESupported)
 
 option(DELTAY_HARDENING "Build with the hardening flags of Debian's hardening=+all" ON)
-if(NOT DELTAY_HARDENING OR WIN32)
-  add_feature_info(hardening OFF "the hardening flags of Debian's hardening=+all (ELF platforms)")
+if(NOT DELTAY_HARDENING)
+  add_feature_info(hardening OFF "the hardening flags of Debian's hardening=+all")
+  return()
+endif()
+
+# Windows: the linker already makes every file relocatable, with ASLR, DEP and high-entropy
+# addresses; the stack protector's guard and handler come from GCC's libssp, linked in whole so
+# that no libssp-0.dll has to travel with the program.
+if(WIN32)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libssp.a
+                  OUTPUT_VARIABLE deltay_libssp OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(MINGW AND IS_ABSOLUTE "${deltay_libssp}" AND EXISTS "${deltay_libssp}")
+    add_compile_options(-fstack-protector-strong)
+    link_libraries(${deltay_libssp})
+    add_feature_info(hardening ON "-fstack-protector-strong, with GCC's static libssp")
+  else()
+    add_feature_info(hardening OFF "the stack protector (MinGW-w64 with GCC's libssp.a)")
+  endif()
   return()
 endif()
 
