@@ -1,11 +1,12 @@
 # Checks the program in the Debian package that the debian_package test built, as hardening-check
 # (devscripts) sees it: every line that Debian's own programs pass, and immediate binding, which
-# Debian 12 gives only to some. Control-flow protection is
-# asked for where the C library's start files are built for it (so that no object of the link
-# lacks it), as on Debian 13; Debian 12's are not, nor then any program of it. The fortified
-# calls are the fortified_copy test's: hardening-check counts only the libc calls left
-# fortified, and delta-y's (memcpy and memmove into containers) all have sizes known only at run
-# time, which it reports as "only unprotected functions found", as it does for apt-get.
+# Debian 12 gives only to some. Control-flow protection is asked for where the C library's start
+# files are built for it, since the linker marks a program only when every object of the link
+# is; neither Debian 12's nor 13's are, nor then any program of theirs. Stack-clash probes are
+# only made for large frames, which delta-y has none of ("unknown"). The fortified calls are the
+# fortified_copy test's: hardening-check counts only the libc calls left fortified, and
+# delta-y's (memcpy and memmove into containers) all have sizes known only at run time, which it
+# reports as "only unprotected functions found", as it does for Debian's apt-get.
 file(GLOB packages "${OUT}/*.deb")
 list(LENGTH packages count)
 if(NOT count EQUAL 1)
