@@ -1,8 +1,8 @@
 # Configures the project with its tests, as a packager would on a machine without the tools of
-# the optional suites: Weston, lintian and Wine are hidden from the search by a PATH of its own,
-# which holds every other program of the real one. The configuring must succeed without a
-# CMake warning and say that the suites named in OFF ("|" between them) are off. ARGUMENTS ("|"
-# between them) go to CMake besides the compiler, CXX.
+# the optional suites: Weston, lintian, hardening-check, rpm, rpmbuild, rpmlint and Wine are
+# hidden from the search by a PATH of its own, which holds every other program of the real one.
+# The configuring must succeed without a CMake warning and say that the suites named in OFF
+# ("|" between them) are off. ARGUMENTS ("|" between them) go to CMake besides the compiler, CXX.
 file(REMOVE_RECURSE "${SCRATCH}")
 set(bin "${SCRATCH}/bin")
 file(MAKE_DIRECTORY "${bin}")
@@ -11,13 +11,13 @@ execute_process(COMMAND sh -c [[
     for dir in $PATH; do
         for program in "$dir"/*; do
             name=${program##*/}
-            case $name in weston*|lintian*|wine*) continue ;; esac
+            case $name in weston*|lintian*|hardening-check|rpm*|wine*) continue ;; esac
             [ -e "$1/$name" ] || ln -s "$program" "$1/$name"
         done
     done]] sh "${bin}"
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "cannot make the PATH without Weston, lintian and Wine")
+  message(FATAL_ERROR "cannot make the PATH without the optional suites' tools")
 endif()
 string(REPLACE ":" ";" path "$ENV{PATH}")
 string(REPLACE "|" ";" arguments "${ARGUMENTS}")
@@ -29,11 +29,11 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${bin}"
                         "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_IGNORE_PATH=${path}" ${arguments}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "configuring without Weston, lintian and Wine failed (${rc}):\n${out}${err}")
+  message(FATAL_ERROR "configuring without the optional suites' tools failed (${rc}):\n${out}${err}")
 endif()
 # Nor does it warn, of deprecated CMake use above all, on the CMake of any release.
 if(err MATCHES "CMake [A-Za-z ]*Warning")
-  message(FATAL_ERROR "configuring without Weston, lintian and Wine warns:\n${err}")
+  message(FATAL_ERROR "configuring without the optional suites' tools warns:\n${err}")
 endif()
 
 string(FIND "${out}" "The following features have been disabled:" at)

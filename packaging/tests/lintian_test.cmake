@@ -11,3 +11,10 @@ message(STATUS "lintian: ${rc}\n${out}")
 if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
   message(FATAL_ERROR "lintian found errors or warnings:\n${out}${err}")
 endif()
+# Tags that are only informational, but would say the program is not hardened and stripped
+# like Debian's own.
+foreach(tag hardening-no-bindnow hardening-no-relro hardening-no-pie binary-has-unneeded-section)
+  if(out MATCHES ": ${tag}( |\n|$)")
+    message(FATAL_ERROR "lintian notes ${tag}:\n${out}")
+  endif()
+endforeach()

@@ -1,0 +1,96 @@
+# The hardening every Debian package gets from dpkg-buildflags with hardening=+all: stack
+# protector, fortified libc calls, stack-clash probes, CET branch markers, format-string
+# warnings, a read-only GOT bound at start-up (RELRO and BIND_NOW), and a position-independent
+# executable. Included from the top CMakeLists.txt, for every build type and preset.
+#
+# The flags go in front of CMAKE_CXX_FLAGS and the linker flags, which CMake fills from the
+# environment's CXXFLAGS and LDFLAGS on the first configure. A packager's own flags therefore
+# come after these on every command line, and where two flags disagree the later one wins
+# (-fno-stack-protector, -Wl,-z,lazy, -fcf-protection=none). A packager's CXXFLAGS that name a
+# _FORTIFY_SOURCE level keep that level alone.
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+option(DELTAY_HARDENING "Build with the hardening flags of Debian's hardening=+all" ON)
+if(NOT DELTAY_HARDENING)
+  add_feature_info(hardening OFF "the hardening flags of Debian's hardening=+all")
+  return()
+endif()
+
+# Windows: the linker already makes every file relocatable, with ASLR, DEP and high-entropy
+# addresses; the stack protector's guard and handler come from GCC's libssp, linked in whole so
+# that no libssp-0.dll has to travel with the program.
+if(WIN32)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libssp.a
+                  OUTPUT_VARIABLE deltay_libssp OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(MINGW AND IS_ABSOLUTE "${deltay_libssp}" AND EXISTS "${deltay_libssp}")
+    add_compile_options(-fstack-protector-strong)
+    link_libraries(${deltay_libssp})
+    add_feature_info(hardening ON "-fstack-protector-strong, with GCC's static libssp")
+  else()
+    add_feature_info(hardening OFF "the stack protector (MinGW-w64 with GCC's libssp.a)")
+  endif()
+  return()
+endif()
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+check_pie_supported(LANGUAGES CXX)
+
+# Each flag is tried with those before it (-Werror=format-security needs -Wformat).
+set(deltay_hardening_compile)
+foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat -Werror=format-security)
+  string(MAKE_C_IDENTIFIER "DELTAY_HAS${flag}" deltay_var)
+  list(JOIN deltay_hardening_compile " " CMAKE_REQUIRED_FLAGS)
+  check_cxx_compiler_flag(${flag} ${deltay_var})
+  if(${deltay_var})
+    list(APPEND deltay_hardening_compile ${flag})
+  endif()
+endforeach()
+unset(CMAKE_REQUIRED_FLAGS)
+
+set(deltay_hardening_link)
+foreach(flag -Wl,-z,relro -Wl,-z,now)
+  string(MAKE_C_IDENTIFIER "DELTAY_HAS${flag}" deltay_var)
+  check_linker_flag(CXX ${flag} ${deltay_var})
+  if(${deltay_var})
+    list(APPEND deltay_hardening_link ${flag})
+  endif()
+endforeach()
+
+list(JOIN deltay_hardening_compile " " deltay_flags)
+set(CMAKE_CXX_FLAGS "${deltay_flags} ${CMAKE_CXX_FLAGS}")
+list(JOIN deltay_hardening_link " " deltay_flags)
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS "${deltay_flags} ${CMAKE_${kind}_LINKER_FLAGS}")
+endforeach()
+
+# Fortified calls need the optimiser's view of object sizes, so they are for the optimised build
+# types only; the sanitizers check the same calls better without them. Level 3 needs the
+# compiler's __builtin_dynamic_object_size (GCC 12, Clang 9), level 2 does with any.
+if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE" AND NOT DELTAY_SANITIZE AND NOT DELTAY_FUZZ)
+  check_cxx_source_compiles([[
+    #if defined(__has_builtin)
+    #  if __has_builtin(__builtin_dynamic_object_size)
+    #    define HAS_DYNAMIC_OBJECT_SIZE 1
+    #  endif
+    #endif
+    #ifndef HAS_DYNAMIC_OBJECT_SIZE
+    #  error "no __builtin_dynamic_object_size"
+    #endif
+    int main() { return 0; }]] DELTAY_HAS_FORTIFY_3)
+  if(DELTAY_HAS_FORTIFY_3)
+    set(DELTAY_FORTIFY_LEVEL 3)
+  else()
+    set(DELTAY_FORTIFY_LEVEL 2)
+  endif()
+  # Undefined first: some compilers define a level of their own.
+  add_compile_options(
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${DELTAY_FORTIFY_LEVEL}>")
+  list(APPEND deltay_hardening_compile "-D_FORTIFY_SOURCE=${DELTAY_FORTIFY_LEVEL} (optimised builds)")
+endif()
+
+list(JOIN deltay_hardening_compile " " deltay_flags)
+list(JOIN deltay_hardening_link " " deltay_link_flags)
+add_feature_info(hardening ON "${deltay_flags} ${deltay_link_flags}")
