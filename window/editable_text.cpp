@@ -39,8 +39,8 @@ bool BoxEditing::Put(TextRange range, const QString& text) {
     // The box would report an edit even of nothing by nothing, and the window would drop the
     // box's note for it.
     if (range.start == range.end && text.isEmpty()) return true;
-    // Selected, then replaced by the new text: the box makes it one step of its undo, checks it
-    // against its maximum length and emits textEdited, as for a paste over a selection.
+    // Selected, then replaced by the new text: the box keeps it in its undo history, holds it
+    // to its maximum length and emits textEdited, as for text typed over a selection.
     box_->setSelection(range.start, range.end - range.start);
     box_->insert(text);
     return true;
