@@ -223,11 +223,19 @@ QList<QVariant> Extents(const QRect& rect, QPoint origin) {
 }
 
 // The first offset below count at which a condition holds that, along the text, first does not
-// hold and then does; count when it never holds.
+// hold and then does; count when it never holds. The search gallops from the start, where a box
+// shows its text, so that it asks about few offsets for a rectangle over the box, however long
+// the text.
 template <class Condition>
 int FirstWhere(int count, Condition holds) {
-    int low = 0;
-    int high = count;
+    int low = 0;  // the condition fails at every offset below
+    int high = 0;
+    qint64 step = 1;
+    while (high < count && !holds(high)) {
+        low = high + 1;
+        high = int(std::min<qint64>(count, high + step));
+        step *= 2;
+    }
     while (low < high) {
         const int middle = low + (high - low) / 2;
         if (holds(middle)) {
