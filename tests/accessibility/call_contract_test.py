@@ -223,6 +223,13 @@ class Program:
             raise Failure(f"{what}: answered after {elapsed:.2f} s")
         return values
 
+    def answer(self, path, interface, member, signature="", arguments=()):
+        """The first value of the reply to a call that the program must not refuse."""
+        values = self.call(path, interface, member, signature, arguments)
+        if values is None:
+            raise Failure(f"{interface}.{member}({', '.join(map(short, arguments))}) on {path} was refused")
+        return values[0]
+
     def get(self, path, interface, name):
         values = self.call(path, PROPERTIES, "Get", "ss", [ATSPI + interface, name])
         if values is None:
@@ -234,11 +241,11 @@ class Program:
         return [child for _, child in values[0]] if values else []
 
     def text(self, path):
-        return self.call(path, ATSPI + "Text", "GetText", "ii", [0, -1])[0]
+        return self.answer(path, ATSPI + "Text", "GetText", "ii", [0, -1])
 
     def press(self, path, action):
         """Does the object's action of that name."""
-        names = [name.lower() for name, _, _ in self.call(path, ATSPI + "Action", "GetActions")[0]]
+        names = [name.lower() for name, _, _ in self.answer(path, ATSPI + "Action", "GetActions")]
         if action not in names:
             raise Failure(f"{path} has no action {action}, only {names}")
         if self.call(path, ATSPI + "Action", "DoAction", "i", [names.index(action)]) != (True,):
@@ -247,7 +254,7 @@ class Program:
 
 def objects(program, path, found):
     """Every object below path, as (role, name, path)."""
-    role = program.call(path, ATSPI + "Accessible", "GetRoleName")[0]
+    role = program.answer(path, ATSPI + "Accessible", "GetRoleName")
     found.append((role, program.get(path, "Accessible", "Name"), path))
     for child in program.children(path):
         objects(program, child, found)
@@ -325,8 +332,8 @@ def check_geometry(program, box):
     """Where the box's text is, in screen and window coordinates, for any range and rectangle."""
     text = program.text(box)
     n = len(text)
-    x, y, w, h = program.call(box, ATSPI + "Component", "GetExtents", "u", [SCREEN])[0]
-    wx, wy, _, _ = program.call(box, ATSPI + "Component", "GetExtents", "u", [WINDOW])[0]
+    x, y, w, h = program.answer(box, ATSPI + "Component", "GetExtents", "u", [SCREEN])
+    wx, wy, _, _ = program.answer(box, ATSPI + "Component", "GetExtents", "u", [WINDOW])
     dx, dy = x - wx, y - wy
     if (dx, dy) == (0, 0):
         raise Failure("the window is at the screen's origin: window and screen coordinates cannot be told apart")
@@ -352,8 +359,8 @@ def check_geometry(program, box):
             raise Failure(f"GetRangeExtents({start}, {end}) of no characters has a size")
 
     def bounded(left, top, width, height, coordinates=SCREEN, clip=CLIP_NONE):
-        ranges = program.call(box, ATSPI + "Text", "GetBoundedRanges", "iiiiuuu",
-                              [left, top, width, height, coordinates, clip, CLIP_NONE])[0]
+        ranges = program.answer(box, ATSPI + "Text", "GetBoundedRanges", "iiiiuuu",
+                                [left, top, width, height, coordinates, clip, CLIP_NONE])
         return [(start, end, content) for start, end, content, _ in ranges]
     if bounded(x, y, w, h) != [(0, n, text)] or bounded(wx, wy, w, h, WINDOW) != [(0, n, text)]:
         raise Failure(f"the text within the box is {bounded(x, y, w, h)} or {bounded(wx, wy, w, h, WINDOW)}")
@@ -373,7 +380,7 @@ def check_geometry(program, box):
 
 
 def checked(program, path):
-    return bool(program.call(path, ATSPI + "Accessible", "GetState")[0][0] & (1 << STATE_CHECKED))
+    return bool(program.answer(path, ATSPI + "Accessible", "GetState")[0] & (1 << STATE_CHECKED))
 
 
 def check_window_follows(program, paths):
@@ -449,7 +456,7 @@ def main(program_file, bus_launcher):
         program.press(paths["Delta"], "press")
         alert = wait_for("the message box", lambda: next(
             (child for child in program.children(ROOT)
-             if program.call(child, ATSPI + "Accessible", "GetRole")[0] == ROLE_ALERT), None), timeout=5)
+             if program.call(child, ATSPI + "Accessible", "GetRole") == (ROLE_ALERT,)), None), timeout=5)
         box_kinds = one_of_each_kind(objects(program, alert, []), "message box ")
         for kind, path in box_kinds.items():
             hammer(program, path)
