@@ -268,9 +268,13 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         const QString interface = message.interface();
-        if (interface == QLatin1String(kProperties)) return PropertyCall(message, connection);
         const QString name = AtSpiName(interface);
-        if (name.isEmpty()) return Forward(message, connection);
+        const bool properties = interface == QLatin1String(kProperties);
+        if (name.isEmpty() && !properties) return Forward(message, connection);
+        // Qt's adaptor would note each call of an object that is not there in the program's log.
+        if (Target(message.path()) == nullptr)
+            return Refuse(message, connection, QDBusError::UnknownObject, "No object has this path.");
+        if (properties) return PropertyCall(message, connection);
         const Method* method = FindMethod(name, message.member());
         if (method == nullptr)
             return Refuse(message, connection, QDBusError::UnknownMethod, "No such method of " + interface + ".");
