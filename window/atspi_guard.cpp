@@ -368,8 +368,9 @@ private:
 
     // Where text is on the screen, answered here for every object: Qt's adaptor asks for the
     // rectangle of each offset of a range however long, cannot encode its answer of bounded
-    // ranges, and mixes up coordinate types on some versions. A box holds one line of text
-    // that runs from left to right, so its first and last character bound every range.
+    // ranges, and on Qt 6.4 answers in screen coordinates what is asked for in the parent's. A
+    // box holds one line of text that runs from left to right, so its first and last character
+    // bound every range.
     bool TextGeometry(const QDBusMessage& message, const QDBusConnection& connection) {
         QAccessibleInterface* target = Target(message.path());
         QAccessibleTextInterface* text = target != nullptr ? target->textInterface() : nullptr;
