@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "atspi_guard.h"
+#include "editable_text.h"
 #include "qt_versions.h"
 #include "text_fit.h"
 
@@ -66,11 +68,21 @@ struct Pieces {
 /// attribute runs that cover it.
 class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TextBoxAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    explicit TextBoxAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText), editing_(box) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(&editing_);
         return QAccessibleWidget::interface_cast(type);
+    }
+
+    // A new value set by assistive technology (UI Automation's value pattern) is an edit too.
+    void setText(QAccessible::Text kind, const QString& text) override {
+        if (kind == QAccessible::Value) {
+            editing_.Replace(0, -1, text);
+        } else {
+            QAccessibleWidget::setText(kind, text);
+        }
     }
 
     QString text(QAccessible::Text kind) const override {
@@ -161,6 +173,7 @@ public:
 
 private:
     QLineEdit* Box() const { return static_cast<QLineEdit*>(widget()); }
+    BoxEditing editing_;
     int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 
     static QString Answer(const TextPiece& piece, int* start, int* end) {
@@ -212,7 +225,7 @@ QAccessibleInterface* Factory(const QString& key, QObject* object) {
 }  // namespace
 
 void InstallAccessibility() {
-    static const bool installed = (QAccessible::installFactory(Factory), true);
+    static const bool installed = (QAccessible::installFactory(Factory), GuardAtSpiBridge(), true);
     (void)installed;
 }
 

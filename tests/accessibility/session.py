@@ -196,6 +196,17 @@ class Session:
     def alive(self):
         return self.app.poll() is None
 
+    def accessibility_bus_address(self):
+        """The address of the accessibility bus, on which the program answers AT-SPI."""
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                                "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                               env=self.env, capture_output=True, text=True, check=True)
+        return reply.stdout.strip()
+
+    def move_window(self, x, y):
+        """Moves the main window's top left to the given point of the screen."""
+        subprocess.run(["xdotool", "windowmove", "--sync", self.window, str(x), str(y)], env=self.env, check=True)
+
     def keys(self, *keys):
         """Presses each key as a person does, holding it down for a moment. A press and release
         at once can reach the program, which acts on the release, before the screen reader has
