@@ -36,8 +36,22 @@ def announcement(text):
     return [text, f"notification {text}"]
 
 
+Y1 = "Y 1 in {}, arm from terminal 1 to the centre"
+
+
+def back_to_y1(s, unit, shown):
+    """From an option button, back through both calculate buttons to Y 1, with the number it
+    holds and the note the last calculation left on it."""
+    for stop in ("Calculate Y", "Calculate Delta"):
+        s.keys("shift+Tab")
+        s.expect(*control(stop, "button"))
+    s.keys("shift+Tab")
+    s.expect(*control(Y1.format(unit), "text"))
+    s.expect(*value(shown))
+    s.expect(f"Read as {shown} by the last calculation.")
+
+
 def main(program, title, bus_launcher):
-    y1 = "Y 1 in {}, arm from terminal 1 to the centre"
     with Session(program, screen_reader=True, bus_launcher=bus_launcher) as s:
         s.focus_window()
         # The window is a dialog, and the first value is heard whole with its unit.
@@ -47,12 +61,12 @@ def main(program, title, bus_launcher):
 
         # A value of one character is heard.
         s.keys("Tab")
-        s.expect(*control(y1.format("Ohms"), "text"))
+        s.expect(*control(Y1.format("Ohms"), "text"))
         s.type("2")
         s.keys("Tab")
         s.expect(*control("Calculate Delta", "button"))
         s.keys("shift+Tab")
-        s.expect(*control(y1.format("Ohms"), "text"))
+        s.expect(*control(Y1.format("Ohms"), "text"))
         s.expect(*value("2"))
 
         # The results of a press are heard where the focus is, each with its number and unit.
@@ -64,7 +78,7 @@ def main(program, title, bus_launcher):
         # A failure is read out, what went wrong and what to change, and the focus comes back
         # to the button.
         s.keys("shift+Tab")
-        s.expect(*control(y1.format("Ohms"), "text"))
+        s.expect(*control(Y1.format("Ohms"), "text"))
         s.type("0")
         s.keys("Tab")
         s.expect(*control("Calculate Delta", "button"))
@@ -89,13 +103,7 @@ def main(program, title, bus_launcher):
 
         # A second calculation is heard with its own numbers and unit, not the first one's.
         s.settle()
-        for stop in ("Calculate Y", "Calculate Delta"):
-            s.keys("shift+Tab")
-            s.expect(*control(stop, "button"))
-        s.keys("shift+Tab")
-        s.expect(*control(y1.format("pF"), "text"))
-        s.expect(*value("0"))
-        s.expect("Read as 0 by the last calculation.")
+        back_to_y1(s, "pF", "0")
         s.type("2")
         s.keys("Tab")
         s.expect(*control("Calculate Delta", "button"))
@@ -120,19 +128,13 @@ def main(program, title, bus_launcher):
         s.settle()
         s.keys("shift+Tab")
         s.expect(*words("Capacitor", "Capacitor selected radio button"))
-        for stop in ("Calculate Y", "Calculate Delta"):
-            s.keys("shift+Tab")
-            s.expect(*control(stop, "button"))
-        s.keys("shift+Tab")
-        s.expect(*control(y1.format("pF"), "text"))
-        s.expect(*value("2"))
-        s.expect("Read as 2 by the last calculation.")
+        back_to_y1(s, "pF", "2")
         s.type("7")
         s.keys("Tab")
         s.expect(*control("Calculate Delta", "button"))
         s.settle()
         s.keys("shift+Tab")
-        s.expect(*control(y1.format("pF"), "text"))
+        s.expect(*control(Y1.format("pF"), "text"))
         s.expect(*value("7"))
         edited = s.heard
         s.keys("Tab")
