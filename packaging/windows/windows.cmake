@@ -2,6 +2,13 @@
 # one self-contained folder, and CPack's NSIS installer and ZIP of that folder.
 # Included from packaging/CMakeLists.txt.
 enable_language(RC)
+
+# The one time the packages record (packaging/windows/source-date-epoch.cmake): the DLLs' PE time
+# stamps, the times of the files in the ZIP and in the installer. tools/windows also hands it to
+# the build, where rcc records it for the resources.
+include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
+deltay_source_date_epoch(${PROJECT_SOURCE_DIR} DELTAY_SOURCE_DATE_EPOCH)
+message(STATUS "The Windows packages' time: ${DELTAY_SOURCE_DATE_EPOCH} (SOURCE_DATE_EPOCH)")
 target_sources(delta-y PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc)
 add_dependencies(delta-y icons)
 # Linked stripped and without a link time stamp, the program is the same file in bin/, in the
@@ -48,7 +55,8 @@ deltay_imported_dll(Qt6::QWindowsIntegrationPlugin windows_platform_dll)
 deltay_imported_dll(Qt6::QOffscreenIntegrationPlugin offscreen_platform_dll)
 
 # Stripped copies beside the programs in bin/: the tests run from there, and the installation
-# takes the same files.
+# takes the same files. Stripping writes each DLL's header anew, with a PE time stamp (and so a
+# checksum) of the time it runs, unless SOURCE_DATE_EPOCH gives one.
 set(runtime_dir ${PROJECT_BINARY_DIR}/bin)
 set(runtime_copies)
 foreach(dll IN LISTS runtime_dlls test_dlls windows_platform_dll offscreen_platform_dll)
@@ -60,7 +68,8 @@ foreach(dll IN LISTS runtime_dlls test_dlls windows_platform_dll offscreen_platf
   endif()
   add_custom_command(OUTPUT ${copy}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}/platforms
-                     COMMAND ${CMAKE_STRIP} --strip-all -o ${copy} ${dll}
+                     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${DELTAY_SOURCE_DATE_EPOCH}
+                             ${CMAKE_STRIP} --strip-all -o ${copy} ${dll}
                      DEPENDS ${dll}
                      VERBATIM)
   list(APPEND runtime_copies ${copy})
@@ -69,6 +78,9 @@ add_custom_target(windows_runtime ALL DEPENDS ${runtime_copies} COMMENT "Strippe
 add_dependencies(delta-y windows_runtime)
 
 # The installed folder: the program at its top, beside its DLLs, like any portable Windows tool.
+# Folders are made with one mode, whatever the umask of whoever installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS delta-y RUNTIME DESTINATION .)
 foreach(dll IN LISTS runtime_dlls)
   get_filename_component(name ${dll} NAME)
@@ -97,6 +109,10 @@ foreach(pair "gcc-mingw-w64-base;gcc-copyright.txt" "mingw-w64-common;mingw-w64-
 endforeach()
 
 set(CPACK_GENERATOR NSIS ZIP)
+# What CPack has staged for a package gets the one time before it is packed: the ZIP's entries
+# and the installer's files record the times of the files they are made of.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/fixed-times.cmake)
+set(CPACK_DELTAY_SOURCE_DATE_EPOCH ${DELTAY_SOURCE_DATE_EPOCH})
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${DELTAY_TITLE}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${CPACK_PACKAGE_NAME})
@@ -114,6 +130,7 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files,
-# and needs no 32-bit support on the machine (nor in Wine).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# and needs no 32-bit support on the machine (nor in Wine). It stores each file's time (NSIS's
+# default, named here), which is the one time above, and gives it to the installed file.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave on")
 include(CPack)
