@@ -96,8 +96,8 @@ if(qt_licences)
   install(FILES ${qt_licences} DESTINATION licenses/qtbase)
 endif()
 # The faces delta-y.exe carries (window/CMakeLists.txt): their copyright file and licence.
-install(FILES ${DELTAY_WINDOWS_FONTS}/../../../doc/fonts-liberation2/copyright
-        DESTINATION licenses/fonts-liberation2 RENAME copyright.txt)
+install(FILES ${DELTAY_WINDOWS_FONTS}/../../../doc/fonts-liberation/copyright
+        DESTINATION licenses/fonts-liberation RENAME copyright.txt)
 # The compiler's run-time libraries: their copyright files as Debian ships them.
 set(DELTAY_MINGW_DOC_DIR /usr/share/doc CACHE PATH "Where the MinGW-w64 packages' copyright files are")
 foreach(pair "gcc-mingw-w64-base;gcc-copyright.txt" "mingw-w64-common;mingw-w64-copyright.txt")
