@@ -50,6 +50,13 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   deltay_imported_dll(Qt6::Test test_dlls)
 endif()
+# Debian's Qt leaves the plugins' targets out of find_package(Qt6) (QT_SKIP_AUTO_PLUGIN_INCLUSION
+# is on there), so the two platforms used here are asked for by name.
+foreach(plugin QWindowsIntegrationPlugin QOffscreenIntegrationPlugin)
+  if(NOT TARGET Qt6::${plugin})
+    find_package(Qt6${plugin} REQUIRED CONFIG PATHS ${Qt6Gui_DIR} NO_DEFAULT_PATH)
+  endif()
+endforeach()
 deltay_imported_dll(Qt6::QWindowsIntegrationPlugin windows_platform_dll)
 # The offscreen platform serves only the tests under Wine; it is not installed.
 deltay_imported_dll(Qt6::QOffscreenIntegrationPlugin offscreen_platform_dll)
