@@ -137,7 +137,10 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files,
-# and needs no 32-bit support on the machine (nor in Wine). It stores each file's time (NSIS's
-# default, named here), which is the one time above, and gives it to the installed file.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave on")
+# and needs no 32-bit support on the machine (nor in Wine).
+# NSIS stores the time of every file it packs (SetDateSave, on by default), including the
+# options page that CPack writes just before packing: that one is packed without. The program's
+# files, which have the one time above, are packed with theirs and installed with it.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave on")
 include(CPack)
