@@ -140,7 +140,9 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # and needs no 32-bit support on the machine (nor in Wine).
 # NSIS stores the time of every file it packs (SetDateSave, on by default), including the
 # options page that CPack writes just before packing: that one is packed without. The program's
-# files, which have the one time above, are packed with theirs and installed with it.
+# files, which have the one time above, are packed with theirs and installed with it. (The
+# setting holds for the lines of the script that follow it, sections and functions alike.)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave on")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "SetDateSave off")
 include(CPack)
