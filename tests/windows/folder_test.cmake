@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # program and its DLLs at the top, the platform plugin in platforms/, and every DLL that one of
 # them imports either in the folder or among Windows' own (as the Wine prefix has them). Every
 # file is hardened as Windows expects (ASLR with high-entropy addresses, DEP, relocations kept),
-# the program's code has the stack protector, and the Qt licence texts and NOTICE.txt are those
+# the program's code and Qt's have the stack protector, and the Qt licence texts and NOTICE.txt are those
 # of the Qt whose DLLs ship.
 file(REMOVE_RECURSE "${FOLDER}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${FOLDER}"
@@ -79,6 +79,15 @@ foreach(library IN LISTS PROGRAM_LIBRARIES)
 endforeach()
 if(EXISTS "${FOLDER}/libssp-0.dll")
   message(FATAL_ERROR "the folder holds libssp-0.dll")
+endif()
+# Qt's DLLs: built with Qt's own stack-protector feature.
+file(GLOB qt_config "${QT_PREFIX}/include/QtCore/*/QtCore/private/qconfig_p.h")
+if(NOT qt_config)
+  message(FATAL_ERROR "no qconfig_p.h under ${QT_PREFIX}")
+endif()
+file(STRINGS "${qt_config}" protector REGEX "^#define QT_FEATURE_stack_protector 1$")
+if(NOT protector)
+  message(FATAL_ERROR "Qt was built without its stack protector")
 endif()
 
 # Qt: NOTICE.txt names the version of the DLLs, and the licence texts are those of that very Qt,
