@@ -8,6 +8,8 @@ enable_language(RC)
 # the build, where rcc records it for the resources.
 include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
 deltay_source_date_epoch(${PROJECT_SOURCE_DIR} DELTAY_SOURCE_DATE_EPOCH)
+# The tests of the packages (tests/windows) check for it too.
+set(DELTAY_SOURCE_DATE_EPOCH ${DELTAY_SOURCE_DATE_EPOCH} PARENT_SCOPE)
 message(STATUS "The Windows packages' time: ${DELTAY_SOURCE_DATE_EPOCH} (SOURCE_DATE_EPOCH)")
 target_sources(delta-y PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc)
 add_dependencies(delta-y icons)
