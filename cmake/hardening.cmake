@@ -20,18 +20,13 @@ if(NOT DELTAY_HARDENING)
 endif()
 
 # Windows: the linker already makes every file relocatable, with ASLR, DEP and high-entropy
-# addresses; the stack protector's guard and handler come from GCC's libssp, linked in whole so
-# that no libssp-0.dll has to travel with the program.
+# addresses. The stack protector is a compile option only, as in Qt 6.8's own build: its guard and
+# check come from mingw-w64's run time, so that GCC links no libssp-0.dll.
 if(WIN32)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libssp.a
-                  OUTPUT_VARIABLE deltay_libssp OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(MINGW AND IS_ABSOLUTE "${deltay_libssp}" AND EXISTS "${deltay_libssp}")
+  if(MINGW)
     add_compile_options(-fstack-protector-strong)
-    link_libraries(${deltay_libssp})
-    add_feature_info(hardening ON "-fstack-protector-strong, with GCC's static libssp")
-  else()
-    add_feature_info(hardening OFF "the stack protector (MinGW-w64 with GCC's libssp.a)")
   endif()
+  add_feature_info(hardening MINGW "-fstack-protector-strong, checked by mingw-w64's run time")
   return()
 endif()
 

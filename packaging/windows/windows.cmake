@@ -2,6 +2,15 @@
 # one self-contained folder, and CPack's NSIS installer and ZIP of that folder.
 # Included from packaging/CMakeLists.txt.
 enable_language(RC)
+
+# The one time the packages record (packaging/windows/source-date-epoch.cmake): the DLLs' PE time
+# stamps, the times of the files in the ZIP and in the installer. tools/windows also hands it to
+# the build, where rcc records it for the resources.
+include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
+deltay_source_date_epoch(${PROJECT_SOURCE_DIR} DELTAY_SOURCE_DATE_EPOCH)
+# The tests of the packages (tests/windows) check for it too.
+set(DELTAY_SOURCE_DATE_EPOCH ${DELTAY_SOURCE_DATE_EPOCH} PARENT_SCOPE)
+message(STATUS "The Windows packages' time: ${DELTAY_SOURCE_DATE_EPOCH} (SOURCE_DATE_EPOCH)")
 target_sources(delta-y PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc)
 add_dependencies(delta-y icons)
 # Linked stripped and without a link time stamp, the program is the same file in bin/, in the
@@ -43,12 +52,20 @@ if(BUILD_TESTING)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   deltay_imported_dll(Qt6::Test test_dlls)
 endif()
+# Debian's Qt leaves the plugins' targets out of find_package(Qt6) (QT_SKIP_AUTO_PLUGIN_INCLUSION
+# is on there), so the two platforms used here are asked for by name.
+foreach(plugin QWindowsIntegrationPlugin QOffscreenIntegrationPlugin)
+  if(NOT TARGET Qt6::${plugin})
+    find_package(Qt6${plugin} REQUIRED CONFIG PATHS ${Qt6Gui_DIR} NO_DEFAULT_PATH)
+  endif()
+endforeach()
 deltay_imported_dll(Qt6::QWindowsIntegrationPlugin windows_platform_dll)
 # The offscreen platform serves only the tests under Wine; it is not installed.
 deltay_imported_dll(Qt6::QOffscreenIntegrationPlugin offscreen_platform_dll)
 
 # Stripped copies beside the programs in bin/: the tests run from there, and the installation
-# takes the same files.
+# takes the same files. Stripping writes each DLL's header anew, with a PE time stamp (and so a
+# checksum) of the time it runs, unless SOURCE_DATE_EPOCH gives one.
 set(runtime_dir ${PROJECT_BINARY_DIR}/bin)
 set(runtime_copies)
 foreach(dll IN LISTS runtime_dlls test_dlls windows_platform_dll offscreen_platform_dll)
@@ -60,7 +77,8 @@ foreach(dll IN LISTS runtime_dlls test_dlls windows_platform_dll offscreen_platf
   endif()
   add_custom_command(OUTPUT ${copy}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}/platforms
-                     COMMAND ${CMAKE_STRIP} --strip-all -o ${copy} ${dll}
+                     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${DELTAY_SOURCE_DATE_EPOCH}
+                             ${CMAKE_STRIP} --strip-all -o ${copy} ${dll}
                      DEPENDS ${dll}
                      VERBATIM)
   list(APPEND runtime_copies ${copy})
@@ -69,6 +87,9 @@ add_custom_target(windows_runtime ALL DEPENDS ${runtime_copies} COMMENT "Strippe
 add_dependencies(delta-y windows_runtime)
 
 # The installed folder: the program at its top, beside its DLLs, like any portable Windows tool.
+# Folders are made with one mode, whatever the umask of whoever installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS delta-y RUNTIME DESTINATION .)
 foreach(dll IN LISTS runtime_dlls)
   get_filename_component(name ${dll} NAME)
@@ -84,8 +105,8 @@ if(qt_licences)
   install(FILES ${qt_licences} DESTINATION licenses/qtbase)
 endif()
 # The faces delta-y.exe carries (window/CMakeLists.txt): their copyright file and licence.
-install(FILES ${DELTAY_WINDOWS_FONTS}/../../../doc/fonts-liberation2/copyright
-        DESTINATION licenses/fonts-liberation2 RENAME copyright.txt)
+install(FILES ${DELTAY_WINDOWS_FONTS}/../../../doc/fonts-liberation/copyright
+        DESTINATION licenses/fonts-liberation RENAME copyright.txt)
 # The compiler's run-time libraries: their copyright files as Debian ships them.
 set(DELTAY_MINGW_DOC_DIR /usr/share/doc CACHE PATH "Where the MinGW-w64 packages' copyright files are")
 foreach(pair "gcc-mingw-w64-base;gcc-copyright.txt" "mingw-w64-common;mingw-w64-copyright.txt")
@@ -97,6 +118,10 @@ foreach(pair "gcc-mingw-w64-base;gcc-copyright.txt" "mingw-w64-common;mingw-w64-
 endforeach()
 
 set(CPACK_GENERATOR NSIS ZIP)
+# What CPack has staged for a package gets the one time before it is packed: the ZIP's entries
+# and the installer's files record the times of the files they are made of.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/fixed-times.cmake)
+set(CPACK_DELTAY_SOURCE_DATE_EPOCH ${DELTAY_SOURCE_DATE_EPOCH})
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${DELTAY_TITLE}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${CPACK_PACKAGE_NAME})
@@ -115,5 +140,11 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for the 64-bit program: it writes to the 64-bit registry and Program Files,
 # and needs no 32-bit support on the machine (nor in Wine).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# NSIS stores the time of every file it packs (SetDateSave, on by default), including the
+# options page that CPack writes just before packing: that one is packed without. The program's
+# files, which have the one time above, are packed with theirs and installed with it. (The
+# setting holds for the lines of the script that follow it, sections and functions alike.)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave on")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "SetDateSave off")
 include(CPack)

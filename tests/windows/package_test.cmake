@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # the ZIP holds the folder under delta-y-VERSION-win64/; the installer, run silently under Wine
 # (WINE_RUN, in its own prefix), puts the same files under Program Files, adds a Start-menu
 # entry and an entry with the version in Programs and Features, and its uninstaller takes all
-# of that away again.
+# of that away again. Every file in both carries the packages' one time (SOURCE_DATE_EPOCH).
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND cpack --config "${BUILD_DIR}/CPackConfig.cmake" -B "${OUT}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -38,6 +38,31 @@ list(SORT zipped)
 if(NOT zipped STREQUAL expected)
   message(FATAL_ERROR "the ZIP holds\n  ${zipped}\nnot the folder's\n  ${expected}")
 endif()
+
+# The files' times, as a user unpacking the ZIP or running the installer gets them: the one
+# time, to the GRAIN seconds that the format keeps (NSIS keeps times to two seconds).
+function(check_times root what grain)
+  file(GLOB_RECURSE files "${root}/*")
+  # The uninstaller is written by the installer as it runs.
+  list(FILTER files EXCLUDE REGEX "/Uninstall\\.exe$")
+  foreach(file IN LISTS files)
+    file(TIMESTAMP "${file}" time "%s" UTC)
+    math(EXPR early "${SOURCE_DATE_EPOCH} - ${time}")
+    if(early LESS 0 OR NOT early LESS grain)
+      file(RELATIVE_PATH name "${root}" "${file}")
+      message(FATAL_ERROR "${what} ${name} has the time ${time}, not the packages' ${SOURCE_DATE_EPOCH}")
+    endif()
+  endforeach()
+endfunction()
+set(unzipped "${OUT}/unzipped")
+file(REMOVE_RECURSE "${unzipped}")
+file(MAKE_DIRECTORY "${unzipped}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${OUT}/${name}.zip" WORKING_DIRECTORY "${unzipped}"
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the ZIP cannot be unpacked")
+endif()
+check_times("${unzipped}/${name}" "in the ZIP," 1)
 
 # The installer, in a prefix of its own.
 set(drive "${WINEPREFIX}/drive_c")
@@ -79,6 +104,7 @@ foreach(file IN LISTS expected)
     message(FATAL_ERROR "the installed ${file} differs from the folder's")
   endif()
 endforeach()
+check_times("${installed}" "installed," 2)
 
 set(shortcut "${menu}/${TITLE}.lnk")
 if(NOT EXISTS "${shortcut}")
