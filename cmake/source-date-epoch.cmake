@@ -2,7 +2,8 @@
 # are the same bytes wherever and whenever they run: SOURCE_DATE_EPOCH as the environment gives
 # it when configuring; otherwise the last commit's time in a git checkout; otherwise (a source
 # tarball) the time of the newest entry of packaging/debian/changelog, as dpkg takes it.
-# Sets DELTAY_SOURCE_DATE_EPOCH, in seconds since 1970 (UTC).
+# Sets DELTAY_SOURCE_DATE_EPOCH, in seconds since 1970 (UTC). Run as a script
+# (cmake -P cmake/source-date-epoch.cmake), it prints the time for the tree it is in.
 
 # Seconds since 1970 of a changelog trailer's date, "Tue, 22 Dec 2026 12:00:00 +0000".
 function(deltay_changelog_epoch changelog out)
@@ -34,6 +35,12 @@ function(deltay_changelog_epoch changelog out)
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
+set(deltay_script_mode OFF)
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  set(deltay_script_mode ON)
+  get_filename_component(PROJECT_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+endif()
+
 if(DEFINED ENV{SOURCE_DATE_EPOCH} AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
   set(DELTAY_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
   set(origin "SOURCE_DATE_EPOCH")
@@ -63,4 +70,8 @@ else()
     set(origin "packaging/debian/changelog")
   endif()
 endif()
-message(STATUS "Package time stamps: ${DELTAY_SOURCE_DATE_EPOCH} (from ${origin})")
+if(deltay_script_mode)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${DELTAY_SOURCE_DATE_EPOCH}")
+else()
+  message(STATUS "Package time stamps: ${DELTAY_SOURCE_DATE_EPOCH} (from ${origin})")
+endif()

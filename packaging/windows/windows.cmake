@@ -3,14 +3,9 @@
 # Included from packaging/CMakeLists.txt.
 enable_language(RC)
 
-# The one time the packages record (packaging/windows/source-date-epoch.cmake): the DLLs' PE time
-# stamps, the times of the files in the ZIP and in the installer. tools/windows also hands it to
-# the build, where rcc records it for the resources.
-include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
-deltay_source_date_epoch(${PROJECT_SOURCE_DIR} DELTAY_SOURCE_DATE_EPOCH)
-# The tests of the packages (tests/windows) check for it too.
-set(DELTAY_SOURCE_DATE_EPOCH ${DELTAY_SOURCE_DATE_EPOCH} PARENT_SCOPE)
-message(STATUS "The Windows packages' time: ${DELTAY_SOURCE_DATE_EPOCH} (SOURCE_DATE_EPOCH)")
+# DELTAY_SOURCE_DATE_EPOCH (cmake/source-date-epoch.cmake) is the one time the packages record:
+# the DLLs' PE time stamps, the times of the files in the ZIP and in the installer. The tests of
+# the packages (tests/windows) check for it too.
 target_sources(delta-y PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc)
 add_dependencies(delta-y icons)
 # Linked stripped and without a link time stamp, the program is the same file in bin/, in the

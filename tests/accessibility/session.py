@@ -6,6 +6,7 @@ is stopped here, by its process id."""
 import glob
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -162,7 +163,6 @@ class Session:
                     print(f"{process.args[0]} had ended, with status {process.returncode}")
         if exc[0] is not None and self.screen_reader and os.environ.get("DELTAY_KEEP_ORCA_LOG"):
             try:
-                import shutil
                 self.stop_screen_reader()
                 shutil.copy(self.speech_log, os.environ["DELTAY_KEEP_ORCA_LOG"])
             except (OSError, StopIteration):
@@ -258,33 +258,30 @@ class Session:
         """Waits until the screen reader says one of these forms of one utterance, after what
         was heard before. The forms differ only in the screen reader's own words, which differ
         between its releases."""
-        def said():
-            heard = self.utterances()
+        def said(heard):
             for k in range(self.heard, len(heard)):
                 if heard[k] in forms:
                     return k + 1
             return None
-        shown = " or ".join(repr(form) for form in forms)
-        try:
-            self.heard = wait_for(f"the screen reader to say {shown}", said, timeout)
-        except Failure:
-            recent = self.utterances()[self.heard:]
-            raise Failure(f"never heard {shown}; heard since: {recent}") from None
+        self._wait_to_hear(" or ".join(repr(form) for form in forms), said, timeout)
 
     def expect_text(self, text, timeout=30.0):
         """Waits until the screen reader has said this text of the program's whole, after what
         was heard before, in one utterance or in several: how a longer text is cut up, and the
         blanks at the cuts, are the screen reader's."""
-        def said():
-            heard = self.utterances()
+        def said(heard):
             spoken = ""
             for k in range(self.heard, len(heard)):
                 spoken = " ".join((spoken + " " + heard[k]).split())
                 if text in spoken:
                     return k + 1
             return None
+        self._wait_to_hear(repr(text), said, timeout)
+
+    def _wait_to_hear(self, shown, said, timeout):
+        """Waits until said(utterances) gives how many utterances the expectation went through."""
         try:
-            self.heard = wait_for(f"the screen reader to say {text!r}", said, timeout)
+            self.heard = wait_for(f"the screen reader to say {shown}", lambda: said(self.utterances()), timeout)
         except Failure:
             recent = self.utterances()[self.heard:]
-            raise Failure(f"never heard {text!r}; heard since: {recent}") from None
+            raise Failure(f"never heard {shown}; heard since: {recent}") from None
