@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "accessibility.h"
+#include "qt_versions.h"
 #include "schematics.h"
 #include "task_bar.h"
 #include "text_fit.h"
@@ -434,8 +435,8 @@ void Form1::ShowFailure(const FailureText& message) {
     }
     failure_->setText(message.text);
     failure_->setInformativeText(message.advice);
-    // Screen readers present a message box by its description where it has one, and some
-    // releases find no other text in it.
+#if DELTAY_QT_DESCRIBES_MESSAGES
     failure_->setAccessibleDescription(message.text + ' ' + message.advice);
+#endif
     failure_->open();
 }
