@@ -1,8 +1,19 @@
 #include "star_delta.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <optional>
+
+// Each operation below must round to double as it happens: the build forbids fused multiply-adds
+// and wider intermediates for this file (calculator/cmake/exact-arithmetic.cmake). The compiler
+// says whether intermediates are wider; whether it fuses, only the tests can tell.
+#ifndef DELTAY_INEXACT_ARITHMETIC
+static_assert(FLT_EVAL_METHOD == 0, "doubles must be computed as doubles (on 32-bit x86: -msse2 -mfpmath=sse)");
+#  ifdef __FAST_MATH__
+#    error "the core cannot be built with -ffast-math: it reorders and fuses operations"
+#  endif
+#endif
 
 namespace {
 

@@ -1,7 +1,10 @@
 #include "star_delta.h"
 
+#include "value_text.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +95,48 @@ TEST(Conversion, IsBitExactInTheFixedOrderOfOperations) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(Bits(r.got[k]), Bits(r.want[k])) << "output " << k + 1;
     }
 }
+
+// Results whose shown digits change when the arithmetic is not done as written: where a
+// product and a sum are fused into one multiply-add (arm64, POWER, IBM Z, RISC-V, x86-64-v3),
+// or where intermediates are kept in 80-bit x87 registers (32-bit x86 without SSE2). Each is one
+// ulp away from a rounding boundary of the third decimal.
+struct ShownRow {
+    std::string name;
+    ElementType type;
+    Direction direction;
+    double in[3];
+    std::array<const char*, 3> shown;
+};
+
+void PrintTo(const ShownRow& row, std::ostream* out) { *out << row.name; }
+
+class EveryOperationRounds : public testing::TestWithParam<ShownRow> {};
+
+TEST_P(EveryOperationRounds, ShowsTheDigitsOfTheFixedOrder) {
+    const ShownRow& r = GetParam();
+    const auto result = Convert(r.type, r.direction, {r.in[0], r.in[1], r.in[2]});
+    ASSERT_TRUE(std::holds_alternative<SideValues>(result));
+    const SideValues& values = std::get<SideValues>(result);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(FormatValue(values[k]), r.shown[k]) << "output " << k + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShownDigits, EveryOperationRounds,
+    testing::Values(
+        // Fused: the pair sum's last step becomes fma(b, c, a*b + a*c), and 0.2125 shows as 0.212.
+        ShownRow{"ResistorDeltaFusedPairSum", ElementType::Resistor, Direction::ToDelta, {0.1, 0.1, 0.8},
+                 {"1.700", "1.700", "0.213"}},
+        // Fused and x87 alike.
+        ShownRow{"CapacitorYFusedPairSum", ElementType::Capacitor, Direction::ToY, {92, 62.1, 64.3},
+                 {"251.559", "169.802", "242.952"}},
+        // x87: the pair sum, and the product over the sum, each rounded twice.
+        ShownRow{"InductorDeltaWidePairSum", ElementType::Inductor, Direction::ToDelta, {5.32, 6.72, 89.7},
+                 {"166.033", "209.725", "12.439"}},
+        ShownRow{"ResistorYWideProductOverSum", ElementType::Resistor, Direction::ToY, {0.528, 0.590, -0.646},
+                 {"-0.723", "-0.808", "0.660"}},
+        ShownRow{"CapacitorDeltaWideProductOverSum", ElementType::Capacitor, Direction::ToDelta, {-841, 88.2, 820},
+                 {"-10262.202", "1076.250", "-1103.812"}}),
+    [](const testing::TestParamInfo<ShownRow>& info) { return info.param.name; });
 
 TEST(Conversion, InductorIsBitForBitResistor) {
     const double samples[][3] = {{0.1, 0.2, 0.3}, {1e-150, 3e150, 7.25}, {-0.7, 1.3, 2.9e-3},
@@ -185,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"CapacitorDeltaProductOverflows", C, ToDelta, {1e200, 1e200, 1}, kTooLarge},
         FailureRow{"ResistorYProductOverflows", R, ToY, {1e200, 1, 1e200}, kTooLarge},
         FailureRow{"CapacitorYPairSumOverflows", C, ToY, {1e160, 1e160, 1}, kTooLarge},
+        // Only a double overflows here: 80-bit x87 registers would hold 3.1e308 and go on.
+        FailureRow{"InductorDeltaProductOverflowsAsADouble", L, ToDelta, {4.608243042e306, -30.9, 67.975}, kTooLarge},
         // A quotient overflows: its divisor is too close to zero.
         FailureRow{"ResistorDeltaY1NearZero", R, ToDelta, {1e-300, 1e5, 1e5}, NearZero(1)},
         FailureRow{"ResistorDeltaY3NearZero", R, ToDelta, {1e5, 1e5, 1e-300}, NearZero(3)},
