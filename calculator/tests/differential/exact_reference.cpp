@@ -144,9 +144,11 @@ std::string Shown(double value) {
     digits.resize(std::char_traits<char>::length(digits.c_str()));
     const bool zero = mpz_sgn(n) == 0;
     mpz_clears(n, rest, half, nullptr);
-    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-    digits.insert(digits.size() - 3, ".");
-    return (negative && !zero ? "-" : "") + digits;
+    if (digits.size() < 4) digits = std::string(4 - digits.size(), '0') + digits;
+    const std::size_t point = digits.size() - 3;
+    std::string text(negative && !zero ? "-" : "");
+    text.append(digits, 0, point).append(".").append(digits, point);
+    return text;
 }
 
 /// Random input texts, most of them short decimals as people type them.
