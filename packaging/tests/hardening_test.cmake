@@ -6,7 +6,11 @@
 # only made for large frames, which delta-y has none of ("unknown"). The fortified calls are the
 # fortified_copy test's: hardening-check counts only the libc calls left fortified, and
 # delta-y's (memcpy and memmove into containers) all have sizes known only at run time, which it
-# reports as "only unprotected functions found", as it does for Debian's apt-get.
+# reports as "only unprotected functions found", as it does for Debian's apt-get. Two lines are
+# x86's alone: control-flow protection, read from x86's feature note, is checked only for an x86
+# program; stack-clash probes are looked for as x86 instructions (objdump -M intel), so for
+# another processor's program that line is always "unknown" (and objdump says it cannot
+# disassemble it).
 file(GLOB packages "${OUT}/*.deb")
 list(LENGTH packages count)
 if(NOT count EQUAL 1)
@@ -25,11 +29,18 @@ set(cfi "unknown|no")
 if(notes MATCHES "x86 feature: IBT, SHSTK")
   set(cfi yes)
 endif()
+set(rows "Position Independent Executable|yes" "Stack protected|yes" "Read-only relocations|yes"
+         "Immediate binding|yes" "Stack clash protection|yes|unknown")
+execute_process(COMMAND "${READELF}" --file-header "${program}" OUTPUT_VARIABLE header)
+if(header MATCHES "Machine: +(Advanced Micro Devices X86-64|Intel 80386)")
+  list(APPEND rows "Control flow integrity|${cfi}")
+elseif(NOT header MATCHES "Machine: ")
+  message(FATAL_ERROR "readelf cannot read the packaged program's header")
+endif()
 
 execute_process(COMMAND "${HARDENING_CHECK}" --verbose "${program}" OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "${out}${err}")
-foreach(row "Position Independent Executable|yes" "Stack protected|yes" "Read-only relocations|yes"
-            "Immediate binding|yes" "Stack clash protection|yes|unknown" "Control flow integrity|${cfi}")
+foreach(row IN LISTS rows)
   string(REPLACE "|" ";" row "${row}")
   list(POP_FRONT row line)
   list(JOIN row "|" expected)
