@@ -22,6 +22,10 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "failure_message.h"
 #include "form1.h"
 #include "form_fixture.h"
@@ -659,10 +663,21 @@ int InkWidth(const QString& text, const QFont& font, qreal ratio) {
     return InkRect(image, QRect(0, 0, 200, 40)).width();
 }
 
-qint64 ResidentBytes() {
+// The memory the program holds: with the GNU C library, the bytes its allocator has handed out
+// and not had back, in every arena and in blocks of their own (mallinfo2), which is what a box
+// or window made for each failure would leave behind. The process's resident size would also
+// count what the allocator keeps after a free, and under qemu-user it is the emulator's own:
+// there its translated code grows it by megabytes as the program first runs a path.
+// Elsewhere on Linux, the resident size is what there is.
+qint64 HeldBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<qint64>(info.uordblks + info.hblkhd);
+#else
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly)) return -1;
     return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+#endif
 }
 
 }  // namespace
@@ -770,8 +785,8 @@ void Form1Test::oneMessageBoxServesEveryFailure() {
     };
     fail();
     const auto windows = QApplication::topLevelWidgets().size();
-    const qint64 after_first = ResidentBytes();
-    // The process's size is read on Linux; elsewhere a few rounds show that the box is reused.
+    const qint64 after_first = HeldBytes();
+    // The memory held is read on Linux; elsewhere a few rounds show that the box is reused.
 #ifdef Q_OS_LINUX
     constexpr int kRounds = 2000;
 #else
@@ -781,13 +796,14 @@ void Form1Test::oneMessageBoxServesEveryFailure() {
     QCOMPARE(form_->findChildren<QMessageBox*>().size(), 1);
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 #ifdef __SANITIZE_ADDRESS__
-    QSKIP("AddressSanitizer holds freed memory back, so the process's size says nothing here");
+    QSKIP("AddressSanitizer has an allocator of its own, which holds freed memory back");
 #endif
 #ifndef Q_OS_LINUX
-    QSKIP("the process's size is read from /proc");
+    QSKIP("the memory held is read on Linux alone");
 #endif
-    QVERIFY2(ResidentBytes() - after_first < 1024 * 1024,
-             qPrintable(QString("grew by %1 bytes").arg(ResidentBytes() - after_first)));
+    // Qt's own bookkeeping of each window activation (under 200 bytes a round) stays far below.
+    const qint64 grown = HeldBytes() - after_first;
+    QVERIFY2(grown < 1024 * 1024, qPrintable(QString("grew by %1 bytes").arg(grown)));
 }
 
 void Form1Test::boxNamesSayWhatTheyHold() {
