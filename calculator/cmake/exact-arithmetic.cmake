@@ -8,7 +8,7 @@
 #
 # deltay_exact_arithmetic(target) gives the target the flags that forbid both. They are target
 # options, so they come after CMAKE_CXX_FLAGS on every command line, where a packager's CXXFLAGS
-# (-ffp-contract=fast, -ffast-math, -Ofast, -mfpmath=387) cannot undo them. On x86 the doubles go
+# (-ffp-contract=fast, -ffast-math, -Ofast, -mfpmath=387, -flto) cannot undo them. On x86 the doubles go
 # through SSE2: a 32-bit x86 build of the core needs a processor with SSE2 (Pentium 4 or later).
 # Where the compiler cannot do this, configuring stops rather than building a calculator that
 # computes wrong numbers.
@@ -33,6 +33,12 @@ function(deltay_exact_arithmetic target)
     set(flags /fp:precise)
   else()
     set(flags -ffp-contract=off -fno-fast-math)
+    # Link-time optimisation compiles the core again with the link's options, which fuse again
+    # (-flto=auto is the default of some distributions' packages): the core's objects are plain.
+    check_cxx_compiler_flag(-fno-lto DELTAY_HAS_NO_LTO)
+    if(DELTAY_HAS_NO_LTO)
+      list(APPEND flags -fno-lto)
+    endif()
     check_cxx_source_compiles([[
       #if !defined(__i386__) && !defined(__x86_64__)
       #  error "not x86"
