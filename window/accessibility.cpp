@@ -19,7 +19,7 @@ namespace {
 constexpr auto kNoticeName = "Notice";
 #endif
 
-// The offsets at which the pieces of a unit begin, then the text's end: every piece runs from
+// The indexes at which the pieces of a unit begin, then the text's end: every piece runs from
 // one to the next. A character is a code point, so that a pair of surrogates stays whole; a
 // word runs from the start of one word to the start of the next, with the blanks between; a
 // box has one line, one sentence and one paragraph.
@@ -42,7 +42,8 @@ std::vector<int> PieceStarts(const QString& text, QAccessible::TextBoundaryType 
 
 // The index of the piece that holds the offset, counting the empty place at the end of the
 // text as one past the last piece for characters. For the longer units an offset at the end
-// stands for the last piece, which a reader at the end of a box means.
+// stands for the last piece, which a reader at the end of a box means. The offsets asked for
+// and answered count characters; the starts are indexes into the text.
 struct Pieces {
     std::vector<int> starts;
     int index;
@@ -50,17 +51,21 @@ struct Pieces {
     Pieces(const QString& text, int offset, QAccessible::TextBoundaryType unit) : starts(PieceStarts(text, unit)) {
         const int count = static_cast<int>(starts.size()) - 1;
         const int length = static_cast<int>(text.size());
-        offset = std::clamp(offset, 0, length);
-        if (offset == length && unit != QAccessible::CharBoundary) offset = std::max(0, length - 1);
-        index = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+        int at = static_cast<int>(Utf16Index(text, offset));
+        if (at == length && unit != QAccessible::CharBoundary) at = std::max(0, length - 1);
+        index = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
         index = std::clamp(index, 0, count);
     }
 
     TextPiece Piece(const QString& text, int k) const {
         const int count = static_cast<int>(starts.size()) - 1;
         if (k < 0) return {};
-        if (k >= count) return {{}, starts.back(), starts.back()};
-        return {text.mid(starts[k], starts[k + 1] - starts[k]), starts[k], starts[k + 1]};
+        if (k >= count) {
+            const int end = CharacterOffset(text, starts.back());
+            return {{}, end, end};
+        }
+        return {text.mid(starts[k], starts[k + 1] - starts[k]), CharacterOffset(text, starts[k]),
+                CharacterOffset(text, starts[k + 1])};
     }
 };
 
@@ -104,8 +109,10 @@ public:
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
         if (index != 0 || !Box()->hasSelectedText()) return;
-        *start = Box()->selectionStart();
-        *end = *start + static_cast<int>(Box()->selectedText().size());
+        const QString text = Box()->text();
+        const int first = Box()->selectionStart();
+        *start = CharacterOffset(text, first);
+        *end = CharacterOffset(text, first + Box()->selectedText().size());
     }
     int selectionCount() const override { return Box()->hasSelectedText() ? 1 : 0; }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
@@ -114,19 +121,19 @@ public:
     }
     void setSelection(int index, int start, int end) override {
         if (index != 0) return;
-        start = Clamped(start);
-        end = Clamped(end);
-        Box()->setSelection(start, end - start);
+        const QString text = Box()->text();
+        const int first = Index(text, start);
+        Box()->setSelection(first, Index(text, end) - first);
     }
 
-    int cursorPosition() const override { return Box()->cursorPosition(); }
-    void setCursorPosition(int position) override { Box()->setCursorPosition(Clamped(position)); }
+    int cursorPosition() const override { return CharacterOffset(Box()->text(), Box()->cursorPosition()); }
+    void setCursorPosition(int position) override { Box()->setCursorPosition(Index(Box()->text(), position)); }
 
     QString text(int start, int end) const override {
-        if (end < 0) end = characterCount();
-        start = Clamped(start);
-        end = Clamped(end);
-        return start < end ? Box()->text().mid(start, end - start) : QString();
+        const QString text = Box()->text();
+        const int first = Index(text, start);
+        const int last = end < 0 ? static_cast<int>(text.size()) : Index(text, end);
+        return first < last ? text.mid(first, last - first) : QString();
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
         return Answer(PieceAt(Box()->text(), offset, unit), start, end);
@@ -137,15 +144,17 @@ public:
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType unit, int* start, int* end) const override {
         return Answer(PieceAfter(Box()->text(), offset, unit), start, end);
     }
-    int characterCount() const override { return static_cast<int>(Box()->text().size()); }
+    int characterCount() const override { return CharacterOffset(Box()->text(), Box()->text().size()); }
 
     QRect characterRect(int offset) const override {
         const QString text = Box()->text();
-        if (offset < 0 || offset >= text.size()) return {};
+        if (offset < 0 || offset >= characterCount()) return {};
+        const int first = Index(text, offset);
         const QFontMetrics metrics = Box()->fontMetrics();
         const QRect area = TextArea(*Box());
-        const int left = TextLeft() + metrics.horizontalAdvance(text.left(offset));
-        const QRect local(left, area.top(), metrics.horizontalAdvance(text.mid(offset, 1)), area.height());
+        const int left = TextLeft() + metrics.horizontalAdvance(text.left(first));
+        const int width = metrics.horizontalAdvance(text.mid(first, Index(text, offset + 1) - first));
+        const QRect local(left, area.top(), width, area.height());
         return QRect(Box()->mapToGlobal(local.topLeft()), local.size());
     }
     int offsetAtPoint(const QPoint& point) const override {
@@ -153,15 +162,19 @@ public:
         const QPoint local = Box()->mapFromGlobal(point);
         if (!TextArea(*Box()).contains(local)) return -1;
         const QFontMetrics metrics = Box()->fontMetrics();
+        // Each character where characterRect puts it, after the whole text before it: a text
+        // in two fonts is narrower than its characters one by one. The walk stops at the
+        // point, which lies within the box.
         int left = TextLeft();
-        for (int k = 0; k < text.size(); ++k) {
-            const int right = left + metrics.horizontalAdvance(text.mid(k, 1));
-            if (local.x() >= left && local.x() < right) return k;
-            left = right;
+        for (int offset = 0, k = 0; k < text.size() && left <= local.x(); ++offset) {
+            const int next = k + Index(text.mid(k, 2), 1);  // past the character at k
+            if (local.x() < left + metrics.horizontalAdvance(text.mid(k, next - k))) return offset;
+            left = TextLeft() + metrics.horizontalAdvance(text.left(next));
+            k = next;
         }
         return -1;
     }
-    void scrollToSubstring(int start, int /*end*/) override { Box()->setCursorPosition(Clamped(start)); }
+    void scrollToSubstring(int start, int /*end*/) override { setCursorPosition(start); }
     QString attributes(int offset, int* start, int* end) const override {
         // The whole text has the box's font and colours: one run, without attributes.
         const int count = characterCount();
@@ -174,7 +187,9 @@ public:
 private:
     QLineEdit* Box() const { return static_cast<QLineEdit*>(widget()); }
     BoxEditing editing_;
-    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+    // Where the character at an offset begins in the box's text: every offset a screen reader
+    // gives counts characters, and one outside the text stands for its nearer end.
+    static int Index(const QString& text, int offset) { return static_cast<int>(Utf16Index(text, offset)); }
 
     static QString Answer(const TextPiece& piece, int* start, int* end) {
         *start = piece.start;

@@ -15,9 +15,9 @@ class QWidget;
 void InstallAccessibility();
 
 /// The pieces of text that a screen reader asks for by unit: the one holding the offset, the
-/// one before it and the one after it. Offsets count UTF-16 units, like the rest of Qt's
-/// accessibility; every answer lies within the text and ends before its end, whatever the
-/// offset asked for.
+/// one before it and the one after it. Offsets count characters (code points), as AT-SPI's do,
+/// not the UTF-16 units of Qt's own accessibility; every answer lies within the text and ends
+/// before its end, whatever the offset asked for.
 struct TextPiece {
     QString text;
     int start = 0;

@@ -11,7 +11,17 @@
 
 class QLineEdit;
 
-/// A range of a text, from start up to but not including end, in UTF-16 units.
+/// The offset of a UTF-16 index into a text in characters, a character being a code point: a
+/// pair of surrogates is one character, any other unit one. It is the number of characters that
+/// begin before the index. An index before the start or past the end counts as the start or the end.
+[[nodiscard]] int CharacterOffset(const QString& text, qsizetype index);
+
+/// The UTF-16 index at which the character at the offset begins, never inside a pair of
+/// surrogates: the index of the end for an offset at or past the end, 0 for one before the start.
+/// Offsets seen by screen readers count characters; QString and the box count UTF-16 units.
+[[nodiscard]] qsizetype Utf16Index(const QString& text, int offset);
+
+/// A range of a text, from start up to but not including end, in characters.
 struct TextRange {
     int start = 0;
     int end = 0;
@@ -27,8 +37,8 @@ struct TextRange {
 /// position clamped to the text.
 [[nodiscard]] int InsertionPoint(int position, int length);
 
-/// The first count characters of a text, a character being a code point so that a pair of
-/// surrogates stays whole; all of it for a negative count or one past its end.
+/// The first count characters of a text, a pair of surrogates staying whole; all of it for a
+/// negative count or one past its end.
 [[nodiscard]] QString FirstCharacters(const QString& text, int count);
 
 /// The editable-text interface of a text box.
@@ -40,11 +50,11 @@ public:
     void insertText(int offset, const QString& text) override { Insert(offset, text); }
     void replaceText(int start, int end, const QString& text) override { Replace(start, end, text); }
 
-    /// Puts the text in place of the range (see RangeToEdit) through the box, as a user
+    /// Puts the text in place of the range (see RangeToEdit, in characters) through the box, as a user
     /// selecting it and typing; false, with the box unchanged, for a read-only box or a range
     /// that makes no sense. An edit that would change nothing is accepted and does nothing.
     bool Replace(int start, int end, const QString& text);
-    /// Puts the text in at the position (see InsertionPoint) through the box, as a user
+    /// Puts the text in at the position (see InsertionPoint, in characters) through the box, as a user
     /// pasting it there; false, with the box unchanged, for a read-only box.
     bool Insert(int position, const QString& text);
 

@@ -131,6 +131,14 @@ def main(program, bus_launcher):
         boxes = text_boxes(app, [])
         if len(boxes) != 12:
             raise Failure(f"{len(boxes)} text boxes on the bus, not 12")
+        # Characters beyond the 16-bit ones, each one character at one offset, as Python counts.
+        beyond = "\U0001F600 2.2 \U0001D707H\U0001F600"
+        editable = [box for box in boxes if box.get_state_set().contains(Atspi.StateType.EDITABLE)]
+        if not editable or not Atspi.EditableText.set_text_contents(editable[-1], beyond):
+            raise Failure("no box takes a text of characters beyond 16 bits")
+        pump(0.5)
+        if Atspi.Text.get_text(editable[-1], 0, -1) != beyond:
+            raise Failure(f"a box set to {beyond!r} holds {Atspi.Text.get_text(editable[-1], 0, -1)!r}")
         for box in boxes:
             check_box(box)
         if app.get_child_count() < 1 or not s.alive():

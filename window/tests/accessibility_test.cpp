@@ -49,6 +49,8 @@ private slots:
     void pieces();
     void everyQueryAnswersWithinTheText_data();
     void everyQueryAnswersWithinTheText();
+    void everyOffsetCountsCharacters_data();
+    void everyOffsetCountsCharacters();
     void attributeRunsCoverTheText();
     void windowIsADialog();
     void resultsAreAnnounced_data();
@@ -103,7 +105,16 @@ void AccessibilityTest::pieces_data() {
         {"char past the end", "3.000", 9, QAccessible::CharBoundary, {"@5-5", "0@4-5", "@5-5"}},
         {"one char", "2", 0, QAccessible::CharBoundary, {"2@0-1", "@0-0", "@1-1"}},
         {"a surrogate pair stays whole", "a\U0001F600b", 1, QAccessible::CharBoundary,
-         {"\U0001F600@1-3", "a@0-1", "b@3-4"}},
+         {"\U0001F600@1-2", "a@0-1", "b@2-3"}},
+        {"char after a pair", "a\U0001F600b", 2, QAccessible::CharBoundary, {"b@2-3", "\U0001F600@1-2", "@3-3"}},
+        {"char at the end, after pairs", "\U0001F600\U0001D707", 2, QAccessible::CharBoundary,
+         {"@2-2", "\U0001D707@1-2", "@2-2"}},
+        {"word after a pair", "\U0001D707F 2.2 nH", 3, QAccessible::WordBoundary,
+         {"2.2 @3-7", "\U0001D707F @0-3", "nH@7-9"}},
+        {"word of pairs at the end", "2 \U0001D707\U0001D707", 4, QAccessible::WordBoundary,
+         {"\U0001D707\U0001D707@2-4", "2 @0-2", "@4-4"}},
+        {"line past the end, after a pair", "\U0001F600 m", 4, QAccessible::LineBoundary,
+         {"\U0001F600 m@0-3", "@0-0", "@3-3"}},
         {"word holds its blanks", "2.5 k Ohm", 1, QAccessible::WordBoundary, {"2.5 @0-4", "@0-0", "k @4-6"}},
         {"word in the blanks", "2.5 k Ohm", 3, QAccessible::WordBoundary, {"2.5 @0-4", "@0-0", "k @4-6"}},
         {"last word", "2.5 k Ohm", 7, QAccessible::WordBoundary, {"Ohm@6-9", "k @4-6", "@9-9"}},
@@ -143,6 +154,8 @@ void AccessibilityTest::everyQueryAnswersWithinTheText_data() {
     QTest::newRow("empty") << "Y3_txt" << "";
     QTest::newRow("a unit of words") << "Text1" << " k Ohm  per \U0001F600 m ";
     QTest::newRow("a long typed text") << "Y1_txt" << QString("10k ").repeated(300);
+    QTest::newRow("a character beyond 16 bits") << "delta1_txt" << "0.00\U0001F600";
+    QTest::newRow("pairs of surrogates throughout") << "Text4" << "\U0001F600\U0001D707H \U0001D707\U0001F600 k";
 }
 
 void AccessibilityTest::everyQueryAnswersWithinTheText() {
@@ -151,8 +164,13 @@ void AccessibilityTest::everyQueryAnswersWithinTheText() {
     Box(box)->setText(text);
     QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(Box(box))->textInterface();
     QVERIFY(reader != nullptr);
+    // Offsets count characters, as AT-SPI's do, and not UTF-16 units.
+    const QList<uint> characters = text.toUcs4();
+    const auto mid = [&](int start, int end) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + start, end - start);
+    };
     const int count = reader->characterCount();
-    QCOMPARE(count, text.size());
+    QCOMPARE(count, characters.size());
     QCOMPARE(reader->text(0, -1), text);
     for (Unit unit : kUnits) {
         for (int offset = -1; offset <= count + 1; ++offset) {
@@ -167,7 +185,7 @@ void AccessibilityTest::everyQueryAnswersWithinTheText() {
                                     : query == 1 ? reader->textBeforeOffset(offset, unit, &start, &end)
                                                  : reader->textAfterOffset(offset, unit, &start, &end);
                 QVERIFY2(0 <= start && start <= end && end <= count, qPrintable(where));
-                QVERIFY2(piece == text.mid(start, end - start), qPrintable(where));
+                QVERIFY2(piece == mid(start, end), qPrintable(where));
                 QVERIFY2(piece == reader->text(start, end), qPrintable(where));
             }
             // The piece at an offset inside the text holds it; at the end a character is
@@ -177,6 +195,56 @@ void AccessibilityTest::everyQueryAnswersWithinTheText() {
             else if (unit == QAccessible::CharBoundary || count == 0) QVERIFY2(at.isEmpty(), qPrintable(where));
             else QVERIFY2(at_end == count && !at.isEmpty(), qPrintable(where));
         }
+    }
+}
+
+void AccessibilityTest::everyOffsetCountsCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "3.000";
+    QTest::newRow("a character beyond 16 bits") << "0.00\U0001F600";
+    QTest::newRow("pairs of surrogates throughout") << "\U0001F600\U0001D707H \U0001D707\U0001F600 k";
+    QTest::newRow("empty") << "";
+}
+
+void AccessibilityTest::everyOffsetCountsCharacters() {
+    // The caret, selections, the place of each character and attribute runs, in characters:
+    // what a screen reader asks for or sets at an offset is the character it counted to.
+    QFETCH(QString, text);
+    QLineEdit* box = Box("Y1_txt");  // wide enough to show each text whole
+    box->setText(text);
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(box)->textInterface();
+    const QList<uint> characters = text.toUcs4();
+    const auto mid = [&](int start, int end) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + start, end - start);
+    };
+    const int count = static_cast<int>(characters.size());
+    QCOMPARE(reader->characterCount(), count);
+    for (int offset = -1; offset <= count + 1; ++offset) {
+        const QString where = QString("offset %1").arg(offset);
+        const int inside = std::clamp(offset, 0, count);
+        reader->setCursorPosition(offset);
+        QVERIFY2(reader->cursorPosition() == inside, qPrintable(where));
+        QVERIFY2(text.left(box->cursorPosition()) == mid(0, inside), qPrintable(where));
+
+        reader->setSelection(0, offset, count + 1);
+        int start = -2;
+        int end = -2;
+        reader->selection(0, &start, &end);
+        QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
+        if (inside < count) QVERIFY2(start == inside && end == count, qPrintable(where));
+        reader->setSelection(0, -1, offset);
+        reader->selection(0, &start, &end);
+        QVERIFY2(box->selectedText() == mid(0, inside), qPrintable(where));
+        if (inside > 0) QVERIFY2(start == 0 && end == inside, qPrintable(where));
+        const QString character = offset == inside && inside < count ? mid(inside, inside + 1) : QString();
+        QVERIFY2(reader->text(offset, offset + 1) == character, qPrintable(where));
+
+        const QRect rect = reader->characterRect(offset);
+        QVERIFY2(rect.isNull() == (offset != inside || inside == count), qPrintable(where));
+        if (!rect.isNull()) QVERIFY2(reader->offsetAtPoint(rect.center()) == offset, qPrintable(where));
+        reader->attributes(offset, &start, &end);
+        if (offset == inside && inside < count) QVERIFY2(start == 0 && end == count, qPrintable(where));
+        else QVERIFY2(start == count && end == count, qPrintable(where));
     }
 }
 

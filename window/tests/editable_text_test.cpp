@@ -34,6 +34,8 @@ private slots:
     void insertionPoint();
     void firstCharacters_data();
     void firstCharacters();
+    void characterOffsets_data();
+    void characterOffsets();
 
     void editsGoThroughTheBox_data();
     void editsGoThroughTheBox();
@@ -132,32 +134,78 @@ void EditableTextTest::firstCharacters() {
     QCOMPARE(FirstCharacters(text, count), first);
 }
 
+void EditableTextTest::characterOffsets_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");   // into the text, in UTF-16 units
+    QTest::addColumn<int>("offset");  // in characters
+    QTest::addColumn<int>("back");    // the index of the character at the offset
+    const QString pair = QString::fromUtf8("a\xF0\x9F\x98\x80z");  // a, a character beyond 16 bits, z
+    QTest::newRow("16-bit characters") << "abc" << 2 << 2 << 2;
+    QTest::newRow("the end") << "abc" << 3 << 3 << 3;
+    QTest::newRow("before a pair") << pair << 1 << 1 << 1;
+    QTest::newRow("within a pair: it counts") << pair << 2 << 2 << 3;
+    QTest::newRow("after a pair") << pair << 3 << 2 << 3;
+    QTest::newRow("the end, after a pair") << pair << 4 << 3 << 4;
+    QTest::newRow("past the end") << pair << 9 << 3 << 4;
+    QTest::newRow("before the start") << pair << -1 << 0 << 0;
+    QTest::newRow("a lone surrogate is one") << QString(QChar(0xD83D)) + "z" << 1 << 1 << 1;
+    QTest::newRow("empty") << "" << 0 << 0 << 0;
+}
+
+void EditableTextTest::characterOffsets() {
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(int, offset);
+    QFETCH(int, back);
+    QCOMPARE(CharacterOffset(text, index), offset);
+    QCOMPARE(Utf16Index(text, offset), back);
+}
+
 void EditableTextTest::editsGoThroughTheBox_data() {
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("end");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("result");  // the box starts with "1.000"
-    QTest::newRow("insert") << "insert" << 1 << 0 << "23" << "123.000";
-    QTest::newRow("insert at the lowest") << "insert" << kLow << 0 << "-" << "-1.000";
-    QTest::newRow("insert at the highest") << "insert" << kHigh << 0 << "5" << "1.0005";
-    QTest::newRow("delete") << "delete" << 1 << 3 << "" << "100";
-    QTest::newRow("delete to the end") << "delete" << 2 << -1 << "" << "1.";
-    QTest::newRow("delete the extremes") << "delete" << kLow << kHigh << "" << "";
-    QTest::newRow("delete reversed") << "delete" << 3 << 1 << "" << "1.000";
-    QTest::newRow("replace") << "replace" << 0 << 1 << "7" << "7.000";
-    QTest::newRow("replace all") << "replace" << 0 << -1 << "12" << "12";
-    QTest::newRow("replace reversed") << "replace" << kHigh << kLow << "9" << "1.000";
-    QTest::newRow("set the value") << "value" << 0 << 0 << "4.5" << "4.5";
+    QTest::addColumn<QString>("result");
+    const QString plain = "1.000";
+    QTest::newRow("insert") << plain << "insert" << 1 << 0 << "23" << "123.000";
+    QTest::newRow("insert at the lowest") << plain << "insert" << kLow << 0 << "-" << "-1.000";
+    QTest::newRow("insert at the highest") << plain << "insert" << kHigh << 0 << "5" << "1.0005";
+    QTest::newRow("delete") << plain << "delete" << 1 << 3 << "" << "100";
+    QTest::newRow("delete to the end") << plain << "delete" << 2 << -1 << "" << "1.";
+    QTest::newRow("delete the extremes") << plain << "delete" << kLow << kHigh << "" << "";
+    QTest::newRow("delete reversed") << plain << "delete" << 3 << 1 << "" << plain;
+    QTest::newRow("replace") << plain << "replace" << 0 << 1 << "7" << "7.000";
+    QTest::newRow("replace all") << plain << "replace" << 0 << -1 << "12" << "12";
+    QTest::newRow("replace reversed") << plain << "replace" << kHigh << kLow << "9" << plain;
+    QTest::newRow("set the value") << plain << "value" << 0 << 0 << "4.5" << "4.5";
+    // Offsets count characters: one beyond 16 bits is one, however many units it takes.
+    const QString pair = "\U0001F600";
+    const QString mu = "\U0001D707";
+    QTest::newRow("insert after a pair") << pair + plain << "insert" << 1 << 0 << "2" << pair + "21.000";
+    QTest::newRow("insert at the end, after a pair") << pair + plain << "insert" << 6 << 0 << "5" << pair + "1.0005";
+    QTest::newRow("insert past the end, after a pair")
+        << pair + plain << "insert" << kHigh << 0 << mu << pair + plain + mu;
+    QTest::newRow("delete a pair") << pair + plain << "delete" << 0 << 1 << "" << plain;
+    QTest::newRow("delete after a pair") << pair + plain << "delete" << 1 << 3 << "" << pair + "000";
+    QTest::newRow("delete the last, after pairs") << mu + pair + "1" << "delete" << 2 << 3 << "" << mu + pair;
+    QTest::newRow("delete to the end, after a pair") << pair + plain << "delete" << 2 << -1 << "" << pair + "1";
+    QTest::newRow("delete reversed, after a pair") << pair + plain << "delete" << 2 << 1 << "" << pair + plain;
+    QTest::newRow("replace between pairs") << "a" + mu + "b" + pair + "c" << "replace" << 1 << 4 << "u" << "auc";
+    QTest::newRow("replace past the end, after a pair")
+        << pair + plain << "replace" << 5 << kHigh << "9" << pair + "1.009";
 }
 
 void EditableTextTest::editsGoThroughTheBox() {
+    QFETCH(QString, before);
     QFETCH(QString, operation);
     QFETCH(int, start);
     QFETCH(int, end);
     QFETCH(QString, text);
     QFETCH(QString, result);
     QLineEdit* box = Box("Y1_txt");
+    box->setText(before);
     QSignalSpy edited(box, &QLineEdit::textEdited);
     QAccessibleEditableTextInterface* editing = Editing("Y1_txt");
     QVERIFY(editing != nullptr);
@@ -166,12 +214,12 @@ void EditableTextTest::editsGoThroughTheBox() {
     if (operation == "replace") editing->replaceText(start, end, text);
     if (operation == "value") QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, text);
     QCOMPARE(box->text(), result);
-    const bool changed = result != "1.000";
+    const bool changed = result != before;
     QCOMPARE(edited.count(), changed ? 1 : 0);
     if (changed) {
         // Undone as typing is.
         box->undo();
-        QCOMPARE(box->text(), "1.000");
+        QCOMPARE(box->text(), before);
     }
 }
 
