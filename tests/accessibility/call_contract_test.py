@@ -293,9 +293,9 @@ EDITS = [
     ("InsertText", "isi", [LOW, "<", 1], True, "<aXYbc"),
     ("InsertText", "isi", [HIGH, ">!", HIGH], True, "<aXYbc>!"),
     ("InsertText", "isi", [2, "123", 1], True, "<a1XYbc>!"),
-    # A character beyond the 16-bit ones is one character and stays whole; offsets count it twice.
+    # A character beyond the 16-bit ones is one character, and takes one offset.
     ("InsertText", "isi", [0, "\U0001F600z", 1], True, "\U0001F600<a1XYbc>!"),
-    ("DeleteText", "ii", [0, 2], True, "<a1XYbc>!"),
+    ("DeleteText", "ii", [0, 1], True, "<a1XYbc>!"),
     ("InsertText", "isi", [3, "", HIGH], True, "<a1XYbc>!"),
     ("InsertText", "isi", [-1, "^", -1], True, "^<a1XYbc>!"),
     ("DeleteText", "ii", [3, 1], False, "^<a1XYbc>!"),
