@@ -120,8 +120,12 @@ class Session:
         return self
 
     def begin(self):
+        # The X server keeps its state when its last client leaves (-noreset): else each probe
+        # that connects and leaves before the program has connected makes the server start over,
+        # and a program connecting then is turned away.
         read_fd, write_fd = os.pipe()
-        self.start("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        self.start("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                            "-noreset"],
                    pass_fds=(write_fd,))
         os.close(write_fd)
         with os.fdopen(read_fd) as f:

@@ -5,7 +5,7 @@ enable_language(RC)
 
 # DELTAY_SOURCE_DATE_EPOCH (cmake/source-date-epoch.cmake) is the one time the packages record:
 # the DLLs' PE time stamps, the times of the files in the ZIP and in the installer. The tests of
-# the packages (tests/windows) check for it too.
+# the packages (tests/win32) check for it too.
 target_sources(delta-y PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/delta-y.rc)
 add_dependencies(delta-y icons)
 # Linked stripped and without a link time stamp, the program is the same file in bin/, in the
@@ -92,7 +92,7 @@ foreach(dll IN LISTS runtime_dlls)
 endforeach()
 get_filename_component(name ${windows_platform_dll} NAME)
 install(FILES ${runtime_dir}/platforms/${name} DESTINATION platforms)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/NOTICE.txt.in ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt @ONLY)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/win32/NOTICE.txt.in ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt DESTINATION .)
 # Qt's licence texts, kept with the cross-built Qt (tools/windows puts them there).
 file(GLOB qt_licences ${QT6_INSTALL_PREFIX}/share/licenses/qtbase/*)
