@@ -1,6 +1,7 @@
 # Configures the project with its tests, as a packager would on a machine without the tools of
-# the optional suites: Weston, lintian, hardening-check, rpm, rpmbuild, rpmlint and Wine are
-# hidden from the search by a PATH of its own, which holds every other program of the real one.
+# the optional suites: Weston, lintian, hardening-check, rpm, rpmbuild, rpmlint, Wine,
+# clang-format and shellcheck are hidden from the search by a PATH of its own, which holds every
+# other program of the real one.
 # The configuring must succeed without a CMake warning and say that the suites named in OFF
 # ("|" between them) are off. ARGUMENTS ("|" between them) go to CMake besides the compiler, CXX.
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -11,7 +12,7 @@ execute_process(COMMAND sh -c [[
     for dir in $PATH; do
         for program in "$dir"/*; do
             name=${program##*/}
-            case $name in weston*|lintian*|hardening-check|rpm*|wine*) continue ;; esac
+            case $name in weston*|lintian*|hardening-check|rpm*|wine*|clang-format*|shellcheck) continue ;; esac
             [ -e "$1/$name" ] || ln -s "$program" "$1/$name"
         done
     done]] sh "${bin}"
