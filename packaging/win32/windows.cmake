@@ -99,7 +99,7 @@ file(GLOB qt_licences ${QT6_INSTALL_PREFIX}/share/licenses/qtbase/*)
 if(qt_licences)
   install(FILES ${qt_licences} DESTINATION licenses/qtbase)
 endif()
-# The faces delta-y.exe carries (window/CMakeLists.txt): their copyright file and licence.
+# The faces delta-y.exe carries (platform/CMakeLists.txt): their copyright file and licence.
 install(FILES ${DELTAY_WINDOWS_FONTS}/../../../doc/fonts-liberation/copyright
         DESTINATION licenses/fonts-liberation RENAME copyright.txt)
 # The compiler's run-time libraries: their copyright files as Debian ships them.
