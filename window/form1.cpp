@@ -91,7 +91,7 @@ void SetNote(QLineEdit* box, const QString& note) {
 
 Form1::Form1() {
     InstallAccessibility();
-    setObjectName("Form1");
+    setObjectName(form_layout::kWindow);
     setWindowTitle(QStringLiteral(DELTAY_TITLE));
     // A dialog frame with a close box only. The widget is no QDialog, so Enter and Escape
     // press nothing and close nothing.

@@ -14,6 +14,7 @@ namespace form_layout {
 constexpr int Px(int twips) { return (twips + 7) / 15; }  // nearest pixel at 96 dpi
 constexpr QRect Twips(int x, int y, int w, int h) { return {Px(x), Px(y), Px(w), Px(h)}; }
 
+/// What a control is: how the window makes it and which of its texts must fit it.
 enum class Kind { Picture, Frame, NumberLabel, ValueBox, UnitBox, Button, OptionButton };
 
 /// Whether a control of that kind shows the labels' font (frames, their number labels and
@@ -22,6 +23,7 @@ constexpr bool InLabelFont(Kind kind) {
     return kind == Kind::Frame || kind == Kind::NumberLabel || kind == Kind::OptionButton;
 }
 
+/// One control of the window.
 struct Control {
     Kind kind;
     const char* name;    // its object name; a box's is its Field's name
@@ -32,6 +34,7 @@ struct Control {
     QPicture (*picture)() = nullptr;  // a picture's drawing
 };
 
+/// The window's name, the parent of the frames and pictures, and its fixed size.
 inline constexpr auto kWindow = "Form1";
 inline constexpr QSize kWindowSize{Px(4830), Px(3960)};
 
