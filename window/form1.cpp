@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include "accessibility.h"
-#include "qt_versions.h"
 #include "schematics.h"
 #include "task_bar.h"
 #include "text_fit.h"
@@ -435,8 +434,6 @@ void Form1::ShowFailure(const FailureText& message) {
     }
     failure_->setText(message.text);
     failure_->setInformativeText(message.advice);
-#if DELTAY_QT_DESCRIBES_MESSAGES
-    failure_->setAccessibleDescription(message.text + ' ' + message.advice);
-#endif
+    DescribeMessage(*failure_);
     failure_->open();
 }
