@@ -260,7 +260,8 @@ AtSpiVerdict SetTextContents(const EditableText& object, const AtSpiCall& call) 
 
 AtSpiVerdict InsertText(const EditableText& object, const AtSpiCall& call) {
     const auto [position, text, count] = Read<int, QString, int>(call);
-    if (!object.read_only) object.editing->insertText(InsertionPoint(position, object.length), FirstCharacters(text, count));
+    if (!object.read_only)
+        object.editing->insertText(InsertionPoint(position, object.length), FirstCharacters(text, count));
     return Done(!object.read_only);
 }
 
@@ -347,40 +348,42 @@ AtSpiVerdict OffsetAtPoint(const PlacedText& object, const AtSpiCall& call) {
     return AtSpiReply{{on_screen ? object.text->offsetAtPoint(QPoint(int(screen_x), int(screen_y))) : -1}};
 }
 
-// The characters within the rectangle; with a clip type, not those that stick out of it at its
-// minimum or maximum side.
+// The characters of a box's one line that lie within the rectangle from left and top up to but
+// not including right and bottom, on the screen; with a clip type, not those that stick out of
+// it at its minimum or maximum side.
+QList<BoundedRange> CharactersWithin(QAccessibleTextInterface* text, qint64 left, qint64 top, qint64 right,
+                                     qint64 bottom, uint x_clip, uint y_clip) {
+    const int count = text->characterCount();
+    if (count == 0 || right <= left || bottom <= top) return {};
+    const QRect line = text->characterRect(0);
+    const qint64 line_top = line.top();
+    const qint64 line_bottom = line_top + line.height();
+    const bool line_inside = line_top < bottom && line_bottom > top && (!(y_clip & kClipMin) || line_top >= top) &&
+                             (!(y_clip & kClipMax) || line_bottom <= bottom);
+    if (!line_inside) return {};
+    const auto starts_in = [&](int k) {
+        const QRect rect = text->characterRect(k);
+        return x_clip & kClipMin ? rect.left() >= left : qint64(rect.left()) + rect.width() > left;
+    };
+    const auto ends_past = [&](int k) {
+        const QRect rect = text->characterRect(k);
+        return x_clip & kClipMax ? qint64(rect.left()) + rect.width() > right : rect.left() >= right;
+    };
+    const int first = FirstWhere(count, starts_in);
+    const int end = FirstWhere(count, ends_past);
+    if (first >= end) return {};
+    return {{first, end, text->text(first, end), QDBusVariant(QString())}};
+}
+
 AtSpiVerdict BoundedRanges(const PlacedText& object, const AtSpiCall& call) {
     const auto [x, y, width, height, type, x_clip, y_clip] = Read<int, int, int, int, uint, uint, uint>(call);
     const auto origin = Origin(object.object, type);
     if (!origin) return NoSuchCoordinateType();
     if (x_clip > kClipBoth || y_clip > kClipBoth) return AtSpiRefusal{QDBusError::InvalidArgs, "No such clip type."};
-    QAccessibleTextInterface* text = object.text;
-    const int count = text->characterCount();
     const qint64 left = x + qint64(origin->x());
     const qint64 top = y + qint64(origin->y());
-    const qint64 right = left + width;
-    const qint64 bottom = top + height;
-    QList<BoundedRange> ranges;
-    if (count > 0 && right > left && bottom > top) {
-        const QRect line = text->characterRect(0);
-        const qint64 line_top = line.top();
-        const qint64 line_bottom = line_top + line.height();
-        const bool line_inside = line_top < bottom && line_bottom > top && (!(y_clip & kClipMin) || line_top >= top) &&
-                                 (!(y_clip & kClipMax) || line_bottom <= bottom);
-        if (line_inside) {
-            const auto starts_in = [&](int k) {
-                const QRect rect = text->characterRect(k);
-                return x_clip & kClipMin ? rect.left() >= left : qint64(rect.left()) + rect.width() > left;
-            };
-            const auto ends_past = [&](int k) {
-                const QRect rect = text->characterRect(k);
-                return x_clip & kClipMax ? qint64(rect.left()) + rect.width() > right : rect.left() >= right;
-            };
-            const int first = FirstWhere(count, starts_in);
-            const int end = FirstWhere(count, ends_past);
-            if (first < end) ranges.append({first, end, text->text(first, end), QDBusVariant(QString())});
-        }
-    }
+    const QList<BoundedRange> ranges =
+        CharactersWithin(object.text, left, top, left + width, top + height, x_clip, y_clip);
     return AtSpiReply{{QVariant::fromValue(ranges)}};
 }
 

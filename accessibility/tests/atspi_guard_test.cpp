@@ -1,6 +1,5 @@
 #include <QAccessible>
 #include <QClipboard>
-#include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusVariant>
 #include <QGuiApplication>
@@ -62,13 +61,23 @@ private slots:
     void init();
     void cleanup();
 
-    void decides_data();
-    void decides();
+    void checks_data();
+    void checks() { Decides(); }
+    void edits_data();
+    void edits() { Decides(); }
+    void placesOfText_data();
+    void placesOfText() { Decides(); }
     void applicationIdIsKept();
     void rangesFollowTheCharacters_data();
     void rangesFollowTheCharacters();
 
 private:
+    // The columns of the calls' tables: the object called, the call, what the check does with it,
+    // and what the box and the clipboard then hold.
+    static void AddColumns();
+    // Asks the check about the call of the current row, and compares.
+    void Decides();
+
     // The path of an object of the fixture ("box", "read-only box", "button", "root"); any other
     // name is taken as a path itself.
     QString PathOf(const QString& object) const;
@@ -106,7 +115,7 @@ QString AtSpiGuardTest::PathOf(const QString& object) const {
     return QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id);
 }
 
-void AtSpiGuardTest::decides_data() {
+void AtSpiGuardTest::AddColumns() {
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("interface");
     QTest::addColumn<QString>("member");
@@ -115,7 +124,10 @@ void AtSpiGuardTest::decides_data() {
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QString>("box_text");   // the box's text after the call
     QTest::addColumn<QString>("clipboard");  // the clipboard's text after the call, "7" before
+}
 
+void AtSpiGuardTest::checks_data() {
+    AddColumns();
     // Which calls are checked at all, and where they are going.
     QTest::newRow("another interface is not checked")
         << "/nowhere" << "org.freedesktop.DBus.Introspectable" << "Introspect" << "" << QVariantList{}
@@ -197,8 +209,11 @@ void AtSpiGuardTest::decides_data() {
     QTest::newRow("setting a value, which Qt does")
         << "box" << Properties() << "Set" << "ssv" << QVariantList{Atspi("Value"), "CurrentValue", Variant(2.0)}
         << "pass" << "3.000" << "7";
+}
 
+void AtSpiGuardTest::edits_data() {
     // Edits, made here through the box.
+    AddColumns();
     QTest::newRow("new contents") << "box" << Atspi("EditableText") << "SetTextContents" << "s"
                                   << QVariantList{"12"} << "reply true" << "12" << "7";
     QTest::newRow("new contents of a read-only box")
@@ -241,8 +256,11 @@ void AtSpiGuardTest::decides_data() {
                                                  << QVariantList{3, 1} << "reply false" << "3.000" << "7";
     QTest::newRow("delete from a read-only box") << "read-only box" << Atspi("EditableText") << "DeleteText" << "ii"
                                                  << QVariantList{0, 1} << "reply false" << "3.000" << "7";
+}
 
+void AtSpiGuardTest::placesOfText_data() {
     // Where text is on the screen, answered here.
+    AddColumns();
     QTest::newRow("text that Qt reads out") << "box" << Atspi("Text") << "GetText" << "ii" << QVariantList{0, 2}
                                             << "pass" << "3.000" << "7";
     QTest::newRow("the place of text in a button")
@@ -287,7 +305,7 @@ void AtSpiGuardTest::decides_data() {
         << "refuse org.freedesktop.DBus.Error.InvalidArgs: No such clip type." << "3.000" << "7";
 }
 
-void AtSpiGuardTest::decides() {
+void AtSpiGuardTest::Decides() {
     QFETCH(QString, object);
     QFETCH(QString, interface);
     QFETCH(QString, member);
@@ -361,7 +379,8 @@ void AtSpiGuardTest::rangesFollowTheCharacters() {
              ranges);
     // A range's extents are those of its first and last characters together, an end of -1
     // standing for the end of the text.
-    const QString range_extents = QStringLiteral("reply %1 %2 %3 %4").arg(line.x()).arg(line.y()).arg(line.width()).arg(line.height());
+    const QString range_extents =
+        QStringLiteral("reply %1 %2 %3 %4").arg(line.x()).arg(line.y()).arg(line.width()).arg(line.height());
     QCOMPARE(Written(text_call("GetRangeExtents", "iiu", {first, last + 1, 0u})), range_extents);
     if (last == 4) QCOMPARE(Written(text_call("GetRangeExtents", "iiu", {first, -1, 0u})), range_extents);
 }
