@@ -18,7 +18,6 @@
 
 #include "accessibility.h"
 #include "form_layout.h"
-#include "qt_versions.h"
 #include "task_bar.h"
 #include "text_fit.h"
 
@@ -395,8 +394,6 @@ void Form1::ShowFailure(const FailureText& message) {
     }
     failure_->setText(message.text);
     failure_->setInformativeText(message.advice);
-#if DELTAY_QT_DESCRIBES_MESSAGES
-    failure_->setAccessibleDescription(message.text + ' ' + message.advice);
-#endif
+    DescribeMessage(*failure_);
     failure_->open();
 }
