@@ -17,46 +17,21 @@
 #include <string_view>
 
 #include "accessibility.h"
-#include "qt_versions.h"
-#include "schematics.h"
+#include "form_layout.h"
 #include "task_bar.h"
 #include "text_fit.h"
 
 namespace {
 
-constexpr int Px(int twips) { return (twips + 7) / 15; }  // nearest pixel at 96 dpi
-constexpr QRect Twips(int x, int y, int w, int h) { return {Px(x), Px(y), Px(w), Px(h)}; }
-constexpr QSize TwipSize(int w, int h) { return {Px(w), Px(h)}; }
-constexpr QRect Twips(int x, int y, QSize size) { return {QPoint(Px(x), Px(y)), size}; }
-
-// The sizes the fonts are fitted to, before the controls are made.
-constexpr QSize kPanelSize = TwipSize(2052, 2172);
-constexpr QSize kNumberSize = TwipSize(252, 252);
-constexpr QSize kValueBoxSize = TwipSize(735, 285);
-constexpr QSize kUnitBoxSize = TwipSize(495, 285);
-constexpr QSize kButtonSize = TwipSize(1572, 252);
-constexpr QRect kTypeFramePlace = Twips(1800, 2760, 1695, 1092);
-constexpr auto kTypeFrameCaption = "Element Type";
-
-// Each caption begins with four blanks, which set the word off from its button.
-struct OptionButton {
-    const char* name;
-    const char* caption;
-    QRect place;
-    ElementType type;
-};
-constexpr OptionButton kOptions[] = {
-    {"Option1", "    Resistor", Twips(120, 240, 1332, 252), ElementType::Resistor},
-    {"Option2", "    Inductor", Twips(120, 480, 1332, 252), ElementType::Inductor},
-    {"Option3", "    Capacitor", Twips(120, 720, 1455, 225), ElementType::Capacitor},
-};
+using form_layout::Control;
+using form_layout::Kind;
 
 const QColor kCaptionColour(64, 0, 0);
 
 #ifdef Q_OS_WIN
 // Windows has the labels' face only as a bitmap face in a few sizes without a bold of its own,
 // which would show the captions in a regular stroke where one of its sizes fits (at 200 %). The
-// program carries Liberation Sans, with its bold, in its resources (windows_faces.cpp).
+// program carries Liberation Sans, with its bold, in its resources (carried_faces.h).
 const QStringList kLabelFaces{"Liberation Sans"};
 #else
 // The labels' face is asked for first where the font database has it; elsewhere Liberation Sans
@@ -113,34 +88,15 @@ void SetNote(QLineEdit* box, const QString& note) {
 
 }  // namespace
 
-struct Form1::NetworkPanel {
-    const char* frame;
-    const char* caption;
-    int left;
-    std::size_t first_label;  // index of its first number label in labels_
-    std::array<const char*, 3> labels;
-    std::array<Field, 3> values;
-    std::array<Field, 3> units;
-    const char* button;
-    const char* button_caption;
-};
-
-const Form1::NetworkPanel Form1::kDeltaPanel{"Frame1", "Delta Network", 240, 0, {"Label1", "Label2", "Label3"},
-                                   kDeltaFields, {Field::Text1, Field::Text2, Field::Text3},
-                                   "Delta", "Calculate Delta"};
-const Form1::NetworkPanel Form1::kYPanel{"Frame2", "Y Network", 2520, 3, {"Label4", "Label5", "Label6"},
-                               kYFields, {Field::Text4, Field::Text5, Field::Text6},
-                               "Y", "Calculate Y"};
-
 Form1::Form1() {
     InstallAccessibility();
-    setObjectName("Form1");
+    setObjectName(form_layout::kWindow);
     setWindowTitle(QStringLiteral(DELTAY_TITLE));
     // A dialog frame with a close box only. The widget is no QDialog, so Enter and Escape
     // press nothing and close nothing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Px(4830), Px(3960));
+    setFixedSize(form_layout::kWindowSize);
     setWindowIcon(QIcon(QStringLiteral(":/delta-y.xpm")));
     // The fonts are chosen before any control is made, and each control is made in its font:
     // none is laid out again for a new font.
@@ -162,35 +118,64 @@ Form1::Form1() {
     KeepOutOfTaskBar(*this);
 }
 
-QGroupBox* Form1::AddFrame(const char* name, const char* caption, QRect place, const QFont& font) {
-    // Labels and option buttons take their frame's font; boxes and buttons have the window's.
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(name);
-    frame->setFont(font);
-    frame->setTitle(caption);
-    frame->setGeometry(place);
-    // Opaque, so that the element-type frame hides the pictures where it overlaps them.
-    frame->setAutoFillBackground(true);
-    // The caption colour would pass on to labels and option buttons; they set theirs back.
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, kCaptionColour);
-    frame->setPalette(palette);
-    return frame;
-}
-
-void Form1::AddBox(QWidget* parent, Field field, QRect place, Qt::Alignment alignment) {
-    // Made empty and given its font before its text, so that the text is laid out once, in the
-    // box's font rather than first in the frame's.
-    auto* box = new QLineEdit(parent);
-    box->setFont(font());
-    box->setText(Text(model_.Text(field)));
-    box->setObjectName(Text(FieldName(field)));
-    box->setGeometry(place);
-    box->setAlignment(alignment | Qt::AlignVCenter);
-    box->setTextMargins(BoxTextMargins());
-    // Qt would cut a typed or pasted text at 32767 characters; the model takes any length.
-    box->setMaxLength(std::numeric_limits<int>::max());
-    boxes_[static_cast<std::size_t>(field)] = box;
+QWidget* Form1::AddControl(const Control& control, QWidget* parent, const QFont& label_font) {
+    switch (control.kind) {
+    case Kind::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setPicture(control.picture());
+        return picture;
+    }
+    case Kind::Frame: {
+        // Labels and option buttons take their frame's font; boxes and buttons have the window's.
+        auto* frame = new QGroupBox(parent);
+        frame->setFont(label_font);
+        frame->setTitle(control.text);
+        // Opaque, so that the element-type frame hides the pictures where it overlaps them.
+        frame->setAutoFillBackground(true);
+        // The caption colour would pass on to labels and option buttons; they set theirs back.
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::WindowText, kCaptionColour);
+        frame->setPalette(palette);
+        return frame;
+    }
+    case Kind::NumberLabel: {
+        auto* label = new QLabel(control.text, parent);
+        KeepDefaultTextColour(label);
+        *std::find(labels_.begin(), labels_.end(), nullptr) = label;  // in the table's order
+        return label;
+    }
+    case Kind::ValueBox:
+    case Kind::UnitBox: {
+        // Made empty and given its font before its text, so that the text is laid out once, in
+        // the box's font rather than first in the frame's.
+        const Field field = FieldNamed(control.name).value();
+        auto* box = new QLineEdit(parent);
+        box->setFont(font());
+        box->setText(Text(model_.Text(field)));
+        box->setAlignment((control.kind == Kind::ValueBox ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        box->setTextMargins(BoxTextMargins());
+        // Qt would cut a typed or pasted text at 32767 characters; the model takes any length.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        boxes_[static_cast<std::size_t>(field)] = box;
+        return box;
+    }
+    case Kind::Button: {
+        auto* button = new QPushButton(parent);
+        button->setFont(font());
+        button->setText(control.text);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case Kind::OptionButton: {
+        auto* button = new QRadioButton(control.text, parent);
+        KeepDefaultTextColour(button);
+        options_->addButton(button, static_cast<int>(control.type));
+        return button;
+    }
+    }
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 void Form1::KeepDefaultTextColour(QWidget* widget) const {
@@ -199,108 +184,82 @@ void Form1::KeepDefaultTextColour(QWidget* widget) const {
     widget->setPalette(palette);
 }
 
-QGroupBox* Form1::AddNetworkPanel(const NetworkPanel& panel, QPushButton*& button, const QFont& label_font) {
-    QGroupBox* frame = AddFrame(panel.frame, panel.caption, Twips(panel.left, 120, kPanelSize), label_font);
-    for (std::size_t row = 0; row < 3; ++row) {
-        const int top = 360 + 480 * static_cast<int>(row);
-        auto* label = new QLabel(QString::number(row + 1), frame);
-        label->setObjectName(panel.labels[row]);
-        label->setGeometry(Twips(240, top, kNumberSize));
-        labels_[panel.first_label + row] = label;
-        KeepDefaultTextColour(label);
-        AddBox(frame, panel.values[row], Twips(480, top, kValueBoxSize), Qt::AlignHCenter);
-        AddBox(frame, panel.units[row], Twips(1320, top, kUnitBoxSize), Qt::AlignLeft);
-    }
-    button = new QPushButton(frame);
-    button->setFont(font());
-    button->setText(panel.button_caption);
-    button->setObjectName(panel.button);
-    button->setGeometry(Twips(240, 1800, kButtonSize));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return frame;
-}
-
 void Form1::BuildControls(const QFont& label_font) {
-    // The pictures come first so that Frame3, created later, is drawn over them where they meet.
-    Image2 = new QLabel(this);
-    Image2->setObjectName("Image2");
-    Image2->setGeometry(Twips(120, 2640, 1725, 1140));
-    Image2->setPicture(DeltaSchematic());
-    Image3 = new QLabel(this);
-    Image3->setObjectName("Image3");
-    Image3->setGeometry(Twips(3240, 2520, 1485, 1320));
-    Image3->setPicture(YSchematic());
-
-    Frame1 = AddNetworkPanel(kDeltaPanel, Delta, label_font);
-    Frame2 = AddNetworkPanel(kYPanel, Y, label_font);
-
-    Frame3 = AddFrame("Frame3", kTypeFrameCaption, kTypeFramePlace, label_font);
     options_ = new QButtonGroup(this);
-    QRadioButton** const buttons[] = {&Option1, &Option2, &Option3};
-    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
-        const OptionButton& option = kOptions[k];
-        auto* button = new QRadioButton(option.caption, Frame3);
-        button->setObjectName(option.name);
-        button->setGeometry(option.place);
-        KeepDefaultTextColour(button);
-        options_->addButton(button, static_cast<int>(option.type));
-        *buttons[k] = button;
+    for (const Control& control : form_layout::kControls) {
+        QWidget* parent = control.parent == objectName()
+                              ? this
+                              : findChild<QWidget*>(control.parent, Qt::FindDirectChildrenOnly);
+        QWidget* widget = AddControl(control, parent, label_font);
+        widget->setObjectName(control.name);
+        widget->setGeometry(control.place);
     }
+    Frame1 = findChild<QGroupBox*>("Frame1");
+    Frame2 = findChild<QGroupBox*>("Frame2");
+    Frame3 = findChild<QGroupBox*>("Frame3");
+    Delta = findChild<QPushButton*>("Delta");
+    Y = findChild<QPushButton*>("Y");
+    Option1 = findChild<QRadioButton*>("Option1");
+    Option2 = findChild<QRadioButton*>("Option2");
+    Option3 = findChild<QRadioButton*>("Option3");
+    Image2 = findChild<QLabel*>("Image2");
+    Image3 = findChild<QLabel*>("Image3");
     Option1->setChecked(true);
 }
 
-Form1::Fonts Form1::ChooseFonts() const {
+bool Form1::Fits(const Control& control, const QFont& font) const {
     const QStyle& style = *this->style();
-    // Each box must show whole its current text and the widest it may be given: a five-digit
+    const QFontMetrics metrics(font);
+    const QSize size = control.place.size();
+    // A box must show whole its current text and the widest it may be given: a five-digit
     // result in a value box, every unit text in a unit box.
-    QStringList units;
-    for (auto type : {ElementType::Resistor, ElementType::Inductor, ElementType::Capacitor}) units << Text(UnitText(type));
-    const QMargins box_margins = BoxTextMargins();
-    const auto box_fits = [&](const QFont& font) {
-        const QFontMetrics metrics(font);
-        for (Field field : kFields) {
-            const bool unit = IsUnit(field);
-            QStringList texts = unit ? units : QStringList{kWidestValue};
-            texts << Text(model_.Text(field));
-            for (const QString& text : texts) {
-                if (!ShowsWhole(style, unit ? kUnitBoxSize : kValueBoxSize, box_margins, metrics, text)) return false;
-            }
-        }
-        for (const NetworkPanel* panel : {&kDeltaPanel, &kYPanel}) {
-            if (!CaptionFits(style, kButtonSize, panel->button_caption, metrics, QStyle::SE_PushButtonContents))
-                return false;
-        }
-        return true;
+    const auto box_fits = [&](QStringList texts) {
+        texts << Text(model_.Text(FieldNamed(control.name).value()));
+        return std::ranges::all_of(
+            texts, [&](const QString& text) { return ShowsWhole(style, size, BoxTextMargins(), metrics, text); });
     };
-    const auto label_fits = [&style](const QFont& font) {
-        const QFontMetrics metrics(font);
-        for (const OptionButton& option : kOptions) {
-            if (!CaptionFits(style, option.place.size(), option.caption, metrics, QStyle::SE_RadioButtonContents))
-                return false;
-        }
-        for (int number = 1; number <= 3; ++number) {
-            if (metrics.horizontalAdvance(QString::number(number)) > kNumberSize.width() ||
-                metrics.height() > kNumberSize.height())
-                return false;
-        }
-        return FrameCaptionFits(style, kPanelSize, kDeltaPanel.caption, font) &&
-               FrameCaptionFits(style, kPanelSize, kYPanel.caption, font) &&
-               FrameCaptionFits(style, kTypeFramePlace.size(), kTypeFrameCaption, font);
+    switch (control.kind) {
+    case Kind::Picture:
+        return true;
+    case Kind::Frame:
+        return FrameCaptionFits(style, size, control.text, font);
+    case Kind::NumberLabel:
+        return metrics.horizontalAdvance(control.text) <= size.width() && metrics.height() <= size.height();
+    case Kind::ValueBox:
+        return box_fits({kWidestValue});
+    case Kind::UnitBox:
+        return box_fits({Text(UnitText(ElementType::Resistor)), Text(UnitText(ElementType::Inductor)),
+                         Text(UnitText(ElementType::Capacitor))});
+    case Kind::Button:
+        return CaptionFits(style, size, control.text, metrics, QStyle::SE_PushButtonContents);
+    case Kind::OptionButton:
+        return CaptionFits(style, size, control.text, metrics, QStyle::SE_RadioButtonContents);
+    }
+    return false;
+}
+
+Form1::Fonts Form1::ChooseFonts() const {
+    // Whether every control in the labels' font (or every other) fits in a font.
+    const auto all_fit = [this](bool labels) {
+        return [this, labels](const QFont& font) {
+            return std::ranges::all_of(form_layout::kControls, [&](const Control& control) {
+                return form_layout::InLabelFont(control.kind) != labels || Fits(control, font);
+            });
+        };
     };
     // Each size is checked from the wanted one down, and the search stops at the first that
     // fits: the sizes above it are all that are loaded besides it.
     Fonts fonts;
     const QFont boxes = Font(kBoxFaces, kBoxPixels, false);
-    fonts.boxes = LargestFitting(boxes, kBoxPixels, box_fits).value_or(Smallest(boxes));
+    fonts.boxes = LargestFitting(boxes, kBoxPixels, all_fit(false)).value_or(Smallest(boxes));
     // A bitmap face comes in a few sizes only; where none of them fits, as with Wine's
     // "MS Sans Serif", the labels take the boxes' scalable face in bold.
     const QFont labels = Font(kLabelFaces, kLabelPixels, true);
-    if (auto fitting = LargestFitting(labels, kLabelPixels, label_fits)) {
+    if (auto fitting = LargestFitting(labels, kLabelPixels, all_fit(true))) {
         fonts.labels = *fitting;
     } else {
         const QFont fallback = Font(kBoxFaces, kLabelPixels, true);
-        fonts.labels = LargestFitting(fallback, kLabelPixels, label_fits).value_or(Smallest(fallback));
+        fonts.labels = LargestFitting(fallback, kLabelPixels, all_fit(true)).value_or(Smallest(fallback));
     }
     return fonts;
 }
@@ -435,8 +394,6 @@ void Form1::ShowFailure(const FailureText& message) {
     }
     failure_->setText(message.text);
     failure_->setInformativeText(message.advice);
-#if DELTAY_QT_DESCRIBES_MESSAGES
-    failure_->setAccessibleDescription(message.text + ' ' + message.advice);
-#endif
+    DescribeMessage(*failure_);
     failure_->open();
 }

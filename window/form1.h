@@ -25,6 +25,10 @@ class QMessageBox;
 class QPushButton;
 class QRadioButton;
 
+namespace form_layout {
+struct Control;
+}
+
 /// The calculator's one window: the delta and Y panels, the element type group and the two
 /// schematic pictures, bound to a CalculatorModel that it owns.
 class Form1 : public QWidget {
@@ -33,20 +37,19 @@ public:
     Form1();
 
 private:
-    struct NetworkPanel;
     struct Fonts {
         QFont boxes;   // the window's, its boxes' and its buttons'
         QFont labels;  // the frames', their labels' and option buttons'
     };
-    static const NetworkPanel kDeltaPanel;
-    static const NetworkPanel kYPanel;
 
-    QGroupBox* AddFrame(const char* name, const char* caption, QRect place, const QFont& font);
-    void AddBox(QWidget* parent, Field field, QRect place, Qt::Alignment alignment);
+    /// A control of the layout table in `parent`, without its name and place; frames take
+    /// `label_font`.
+    QWidget* AddControl(const form_layout::Control& control, QWidget* parent, const QFont& label_font);
     void KeepDefaultTextColour(QWidget* widget) const;
-    QGroupBox* AddNetworkPanel(const NetworkPanel& panel, QPushButton*& button, const QFont& label_font);
+    /// Whether a control of the layout table shows its texts whole in the font.
+    bool Fits(const form_layout::Control& control, const QFont& font) const;
     /// The labels' and the window's fonts, each at the largest size at which every text it
-    /// shows fits its control, for the controls BuildControls makes.
+    /// shows fits its control, for the controls of the layout table.
     Fonts ChooseFonts() const;
     void BuildControls(const QFont& label_font);
     void SetTabOrder();

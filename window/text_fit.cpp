@@ -6,14 +6,9 @@
 #include <QLineEdit>
 #include <QMargins>
 #include <QStyleOptionButton>
-#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
 namespace {
-
-// Qt's line edit keeps 2 px between its contents rectangle and its text, and aligns a text only
-// when the text's width plus one fits in between; a wider text is scrolled to the cursor.
-constexpr int kLineEditMargin = 2;
 
 constexpr int kSmallestPixels = 6;
 
@@ -27,18 +22,6 @@ void SetUp(QStyleOption& option, QSize size, const QFontMetrics& metrics) {
 }
 
 }  // namespace
-
-QRect TextArea(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics) {
-    QStyleOptionFrame option;
-    SetUp(option, size, metrics);
-    option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
-    const QRect contents = style.subElementRect(QStyle::SE_LineEditContents, &option).marginsRemoved(text_margins);
-    return contents.adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
-}
-
-QRect TextArea(const QLineEdit& edit) {
-    return TextArea(*edit.style(), edit.size(), edit.textMargins(), edit.fontMetrics());
-}
 
 bool ShowsWhole(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics,
                 const QString& text) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "text_area.h"
+
 class QAbstractButton;
 class QFontMetrics;
 class QLineEdit;
@@ -17,13 +19,6 @@ class QString;
 
 // The checks take a control's size rather than the control, so that fonts can be chosen
 // before the controls are made; each asks the style what a control of that size would ask.
-
-/// Where a line edit of that size and those text margins lays out its text, in its own
-/// coordinates, for the given metrics.
-[[nodiscard]] QRect TextArea(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics);
-
-/// Where the line edit lays out its text, in its own coordinates.
-[[nodiscard]] QRect TextArea(const QLineEdit& edit);
 
 /// Whether a line edit of that size and those text margins shows the text whole in the given
 /// metrics, rather than scrolled.

@@ -94,12 +94,12 @@ get_filename_component(name ${windows_platform_dll} NAME)
 install(FILES ${runtime_dir}/platforms/${name} DESTINATION platforms)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/win32/NOTICE.txt.in ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/NOTICE.txt DESTINATION .)
-# Qt's licence texts, kept with the cross-built Qt (tools/windows puts them there).
+# Qt's licence texts, kept with the cross-built Qt (tools/windows-qt puts them there).
 file(GLOB qt_licences ${QT6_INSTALL_PREFIX}/share/licenses/qtbase/*)
 if(qt_licences)
   install(FILES ${qt_licences} DESTINATION licenses/qtbase)
 endif()
-# The faces delta-y.exe carries (window/CMakeLists.txt): their copyright file and licence.
+# The faces delta-y.exe carries (platform/CMakeLists.txt): their copyright file and licence.
 install(FILES ${DELTAY_WINDOWS_FONTS}/../../../doc/fonts-liberation/copyright
         DESTINATION licenses/fonts-liberation RENAME copyright.txt)
 # The compiler's run-time libraries: their copyright files as Debian ships them.

@@ -30,6 +30,7 @@
 #include "form1.h"
 #include "form_fixture.h"
 #include "value_text.h"
+#include "window_geometry.h"
 
 class Form1Test : public QObject, FormFixture {
     Q_OBJECT
@@ -103,9 +104,10 @@ void Form1Test::cleanup() { form_.reset(); }
 void Form1Test::window() {
     QCOMPARE(form_->objectName(), QString("Form1"));
     QCOMPARE(form_->windowTitle(), QStringLiteral(DELTAY_TITLE));
-    QCOMPARE(form_->size(), QSize(322, 264));
-    QCOMPARE(form_->minimumSize(), QSize(322, 264));
-    QCOMPARE(form_->maximumSize(), QSize(322, 264));
+    const QSize size(expected::kClientWidth, expected::kClientHeight);
+    QCOMPARE(form_->size(), size);
+    QCOMPARE(form_->minimumSize(), size);
+    QCOMPARE(form_->maximumSize(), size);
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
@@ -125,37 +127,11 @@ void Form1Test::geometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("rect");
-    const struct { const char* name; const char* container; QRect rect; } rows[] = {
-        {"Frame1", "Form1", {16, 8, 137, 145}},
-        {"Label1", "Frame1", {16, 24, 17, 17}},
-        {"delta1_txt", "Frame1", {32, 24, 49, 19}},
-        {"Text1", "Frame1", {88, 24, 33, 19}},
-        {"Label2", "Frame1", {16, 56, 17, 17}},
-        {"delta2_txt", "Frame1", {32, 56, 49, 19}},
-        {"Text2", "Frame1", {88, 56, 33, 19}},
-        {"Label3", "Frame1", {16, 88, 17, 17}},
-        {"delta3_txt", "Frame1", {32, 88, 49, 19}},
-        {"Text3", "Frame1", {88, 88, 33, 19}},
-        {"Delta", "Frame1", {16, 120, 105, 17}},
-        {"Frame2", "Form1", {168, 8, 137, 145}},
-        {"Label4", "Frame2", {16, 24, 17, 17}},
-        {"Y1_txt", "Frame2", {32, 24, 49, 19}},
-        {"Text4", "Frame2", {88, 24, 33, 19}},
-        {"Label5", "Frame2", {16, 56, 17, 17}},
-        {"Y2_txt", "Frame2", {32, 56, 49, 19}},
-        {"Text5", "Frame2", {88, 56, 33, 19}},
-        {"Label6", "Frame2", {16, 88, 17, 17}},
-        {"Y3_txt", "Frame2", {32, 88, 49, 19}},
-        {"Text6", "Frame2", {88, 88, 33, 19}},
-        {"Y", "Frame2", {16, 120, 105, 17}},
-        {"Frame3", "Form1", {120, 184, 113, 73}},
-        {"Option1", "Frame3", {8, 16, 89, 17}},
-        {"Option2", "Frame3", {8, 32, 89, 17}},
-        {"Option3", "Frame3", {8, 48, 97, 15}},
-        {"Image2", "Form1", {8, 176, 115, 76}},
-        {"Image3", "Form1", {216, 168, 99, 88}},
-    };
-    for (const auto& r : rows) QTest::newRow(r.name) << r.name << r.container << r.rect;
+    for (const expected::Place& place : expected::kPlaces) {
+        const QString name = QUtf8StringView(place.name).toString();
+        QTest::newRow(qPrintable(name)) << name << QUtf8StringView(place.parent).toString()
+                                        << QRect(place.x, place.y, place.width, place.height);
+    }
 }
 
 void Form1Test::geometry() {

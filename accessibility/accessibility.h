@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 /// Makes every text box of the program answer screen readers through an interface of its own,
@@ -37,3 +38,8 @@ void DescriptionChanged(QWidget& widget);
 /// nobody sees, made on the first announcement) takes the message as its name and shows itself
 /// again.
 void Announce(QWidget& window, const QString& message);
+
+/// Gives the message box its text and its informative text, one after the other, as its
+/// description, where screen readers present a message box by its description; elsewhere it
+/// does nothing. The window calls it each time it sets the box's texts.
+void DescribeMessage(QMessageBox& box);

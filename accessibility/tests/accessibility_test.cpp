@@ -11,7 +11,7 @@
 #include "accessibility.h"
 #include "form1.h"
 #include "form_fixture.h"
-#include "qt_versions.h"
+#include "qt_differences.h"
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 

@@ -2,12 +2,12 @@
 // starts, before any window chooses its fonts. Windows has "MS Sans Serif" only as a bitmap
 // face in a few sizes, without a bold of its own, and no face of Liberation Sans' proportions
 // that every Windows and Wine have alike with a bold at every size; the program brings its
-// own. (Compiled into every program that links the window, so that nothing drops it.)
+// own.
+#include "carried_faces.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QString>
-
-namespace {
 
 void AddCarriedFaces() {
     for (const char* file : {":/faces/LiberationSans-Regular.ttf", ":/faces/LiberationSans-Bold.ttf"}) {
@@ -16,7 +16,5 @@ void AddCarriedFaces() {
         }
     }
 }
-
-}  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(AddCarriedFaces)

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTextBoundaryFinder>
 #include <QWidget>
 
@@ -10,8 +11,8 @@
 
 #include "atspi_guard.h"
 #include "editable_text.h"
-#include "qt_versions.h"
-#include "text_fit.h"
+#include "qt_differences.h"
+#include "text_area.h"
 
 namespace {
 
@@ -286,5 +287,13 @@ void Announce(QWidget& window, const QString& message) {
     accessible->message = message;
     notice->hide();
     notice->show();
+#endif
+}
+
+void DescribeMessage(QMessageBox& box) {
+#if DELTAY_QT_DESCRIBES_MESSAGES
+    box.setAccessibleDescription(box.text() + ' ' + box.informativeText());
+#else
+    (void)box;
 #endif
 }

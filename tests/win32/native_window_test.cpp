@@ -1,5 +1,5 @@
-// The window on Windows' own platform, seen from inside the program: what Qt and the window's
-// Windows part leave on the native window, and the bold captions as the system's font engine
+// The window on Windows' own platform, seen from inside the program: what Qt and the platform
+// library leave on the native window, and the bold captions as the system's font engine
 // draws them. Runs with -platform windows.
 #include <QApplication>
 #include <QGroupBox>
@@ -18,7 +18,7 @@
 
 #include "form1.h"
 
-class WindowsWindowTest : public QObject {
+class NativeWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -39,20 +39,20 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-void WindowsWindowTest::initTestCase() {
+void NativeWindowTest::initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QString("windows"));
     QApplication::setStyle("Fusion");
 }
 
-void WindowsWindowTest::init() {
+void NativeWindowTest::init() {
     form_ = std::make_unique<Form1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
-void WindowsWindowTest::cleanup() { form_.reset(); }
+void NativeWindowTest::cleanup() { form_.reset(); }
 
-void WindowsWindowTest::titleBarIconIsTheProgramsIcon() {
+void NativeWindowTest::titleBarIconIsTheProgramsIcon() {
     const auto small = reinterpret_cast<HICON>(SendMessageW(Handle(), WM_GETICON, ICON_SMALL, 0));
     const auto big = reinterpret_cast<HICON>(SendMessageW(Handle(), WM_GETICON, ICON_BIG, 0));
     QVERIFY(small != nullptr);
@@ -63,14 +63,14 @@ void WindowsWindowTest::titleBarIconIsTheProgramsIcon() {
     QCOMPARE(shown, icon);
 }
 
-void WindowsWindowTest::ownerStaysHiddenWhenShownAgain_data() {
+void NativeWindowTest::ownerStaysHiddenWhenShownAgain_data() {
     QTest::addColumn<int>("times");
     QTest::newRow("first show") << 0;
     QTest::newRow("hidden and shown again") << 1;
     QTest::newRow("three times") << 3;
 }
 
-void WindowsWindowTest::ownerStaysHiddenWhenShownAgain() {
+void NativeWindowTest::ownerStaysHiddenWhenShownAgain() {
     QFETCH(int, times);
     for (int k = 0; k < times; ++k) {
         form_->hide();
@@ -88,7 +88,7 @@ void WindowsWindowTest::ownerStaysHiddenWhenShownAgain() {
     QVERIFY(style & WS_SYSMENU);
 }
 
-void WindowsWindowTest::framesEdgesDoNotSize() {
+void NativeWindowTest::framesEdgesDoNotSize() {
     RECT frame{};
     GetWindowRect(Handle(), &frame);
     const int middle_x = (frame.left + frame.right) / 2;
@@ -103,7 +103,7 @@ void WindowsWindowTest::framesEdgesDoNotSize() {
     }
 }
 
-void WindowsWindowTest::boldTextIsDrawnBold_data() {
+void NativeWindowTest::boldTextIsDrawnBold_data() {
     QTest::addColumn<QString>("name");
     for (const char* name : {"Frame1", "Frame2", "Frame3", "Option1", "Option2", "Option3", "Label1", "Label2",
                              "Label3", "Label4", "Label5", "Label6"}) {
@@ -117,7 +117,7 @@ void WindowsWindowTest::boldTextIsDrawnBold_data() {
 // face without a bold at that size is drawn alike both times (1.00). Coverage is summed in
 // linear light, so that a smoothed edge counts for what it covers whether or not the system
 // smooths a weight at that size.
-void WindowsWindowTest::boldTextIsDrawnBold() {
+void NativeWindowTest::boldTextIsDrawnBold() {
     QFETCH(QString, name);
     auto* widget = form_->findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
@@ -158,5 +158,5 @@ void WindowsWindowTest::boldTextIsDrawnBold() {
     QVERIFY2(bold >= 1.15 * normal, qPrintable(QString("bold covers %1 times what regular covers").arg(bold / normal)));
 }
 
-QTEST_MAIN(WindowsWindowTest)
-#include "windows_window_test.moc"
+QTEST_MAIN(NativeWindowTest)
+#include "native_window_test.moc"
