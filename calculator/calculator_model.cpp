@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::array<std::string_view, kFieldCount> kNames{
     "delta1_txt", "delta2_txt", "delta3_txt", "Y1_txt", "Y2_txt", "Y3_txt",
-    "Text1", "Text2", "Text3", "Text4", "Text5", "Text6",
+    "Text1",      "Text2",      "Text3",      "Text4",  "Text5",  "Text6",
 };
 
 }  // namespace
@@ -22,9 +22,9 @@ std::optional<Field> FieldNamed(std::string_view name) {
 
 std::string_view UnitText(ElementType type) {
     switch (type) {
-        case ElementType::Resistor: return "Ohms";
-        case ElementType::Inductor: return "nH";
-        case ElementType::Capacitor: return "pF";
+    case ElementType::Resistor: return "Ohms";
+    case ElementType::Inductor: return "nH";
+    case ElementType::Capacitor: return "pF";
     }
     return {};
 }

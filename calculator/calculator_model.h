@@ -9,19 +9,21 @@
 #include "star_delta.h"
 
 /// The window's twelve text fields, named by the controls that show them.
+// clang-format off
 enum class Field {
     delta1_txt, delta2_txt, delta3_txt,
     Y1_txt, Y2_txt, Y3_txt,
     Text1, Text2, Text3,
     Text4, Text5, Text6,
 };
+// clang-format on
 
 inline constexpr std::size_t kFieldCount = 12;
 
 /// Every field, in declaration order.
 inline constexpr std::array<Field, kFieldCount> kFields{
     Field::delta1_txt, Field::delta2_txt, Field::delta3_txt, Field::Y1_txt, Field::Y2_txt, Field::Y3_txt,
-    Field::Text1, Field::Text2, Field::Text3, Field::Text4, Field::Text5, Field::Text6,
+    Field::Text1,      Field::Text2,      Field::Text3,      Field::Text4,  Field::Text5,  Field::Text6,
 };
 
 /// The delta side's value fields (d1, d2, d3) and the Y side's (y1, y2, y3).
@@ -54,8 +56,8 @@ inline constexpr std::array<Field, 6> kUnitFields{Field::Text1, Field::Text2, Fi
 /// What one calculate command read, and what it wrote or why it wrote nothing.
 struct Calculation {
     Direction direction = Direction::ToDelta;
-    std::array<Field, 3> read_fields{};     ///< the fields read, in the order 1, 2, 3
-    std::array<Field, 3> written_fields{};  ///< the fields written; on failure they keep their texts
+    std::array<Field, 3> read_fields{};                ///< the fields read, in the order 1, 2, 3
+    std::array<Field, 3> written_fields{};             ///< the fields written; on failure they keep their texts
     SideValues read{};                                 ///< the values read from read_fields
     std::variant<SideValues, ConversionError> result;  ///< the values written, unrounded, or why none
 };

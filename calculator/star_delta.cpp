@@ -68,7 +68,7 @@ Result ProductOverSum(const SideValues& v, const std::array<std::array<int, 2>, 
 }
 
 // Indexes 0, 1, 2 stand for inputs 1, 2, 3 of either side.
-constexpr std::array<int, 3> kFacing{1, 0, 2};                       // 1 over 2, 2 over 1, 3 over 3
+constexpr std::array<int, 3> kFacing{1, 0, 2};                                   // 1 over 2, 2 over 1, 3 over 3
 constexpr std::array<std::array<int, 2>, 3> kMeeting{{{0, 2}, {1, 2}, {0, 1}}};  // 1·3, 2·3, 1·2
 
 /// A result's three values under the names of their side.

@@ -49,13 +49,11 @@ struct ConversionError {
 /// The values of the side a direction writes, from the values of the side it reads (Y arms
 /// for ToDelta, delta sides for ToY), or ConversionError; never a partial, infinite or NaN
 /// result.
-[[nodiscard]] std::variant<SideValues, ConversionError>
-Convert(ElementType type, Direction direction, const SideValues& in);
+[[nodiscard]] std::variant<SideValues, ConversionError> Convert(ElementType type, Direction direction,
+                                                                const SideValues& in);
 
 /// Delta sides equivalent to the given Y arms, or ConversionError, as Convert.
-[[nodiscard]] std::variant<DeltaValues, ConversionError>
-CalculateDelta(ElementType type, const YValues& y);
+[[nodiscard]] std::variant<DeltaValues, ConversionError> CalculateDelta(ElementType type, const YValues& y);
 
 /// Y arms equivalent to the given delta sides, or ConversionError, as Convert.
-[[nodiscard]] std::variant<YValues, ConversionError>
-CalculateY(ElementType type, const DeltaValues& d);
+[[nodiscard]] std::variant<YValues, ConversionError> CalculateY(ElementType type, const DeltaValues& d);

@@ -13,7 +13,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// The leading number of a text, as found by the scanner.
 struct Number {
-    std::string_view text;     // sign (never "+"), mantissa and exponent, ready for from_chars
+    std::string_view text;  // sign (never "+"), mantissa and exponent, ready for from_chars
     bool negative = false;
     std::int64_t magnitude = 0;  // decimal exponent of the leading nonzero digit, plus one
 };
@@ -86,8 +86,8 @@ double ReadValue(std::string_view text) {
     Number number;
     if (!Scan(text, number)) return 0;
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(number.text.data(), number.text.data() + number.text.size(),
-                                           value, std::chars_format::general);
+    const auto [ptr, ec] =
+        std::from_chars(number.text.data(), number.text.data() + number.text.size(), value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         value = number.magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         return number.negative ? -value : value;
@@ -101,8 +101,8 @@ void FormatValue(double value, std::string& out) {
     const bool tie = IsTie(value);
     // to_chars writes the exact binary value correctly rounded, so with four decimals a tie is
     // written exactly and needs only its last 5 rounded away from zero.
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, tie ? 4 : 3);
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, tie ? 4 : 3);
     out.assign(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     if (tie) {
         // Drop the final 5 and round the magnitude up; the third decimal of a tie is never a 9

@@ -19,15 +19,15 @@ State Next(State state, char c) {
     const bool sign = c == '+' || c == '-';
     const bool e = c == 'e' || c == 'E';
     switch (state) {
-        case kStart: return digit ? kInteger : sign ? kSign : c == '.' ? kPointOnly : kReject;
-        case kSign: return digit ? kInteger : c == '.' ? kPointOnly : kReject;
-        case kInteger: return digit ? kInteger : c == '.' ? kFraction : e ? kE : kReject;
-        case kPointOnly: return digit ? kFraction : kReject;
-        case kFraction: return digit ? kFraction : e ? kE : kReject;
-        case kE: return digit ? kExponent : sign ? kExponentSign : kReject;
-        case kExponentSign: return digit ? kExponent : kReject;
-        case kExponent: return digit ? kExponent : kReject;
-        case kReject: return kReject;
+    case kStart: return digit ? kInteger : sign ? kSign : c == '.' ? kPointOnly : kReject;
+    case kSign: return digit ? kInteger : c == '.' ? kPointOnly : kReject;
+    case kInteger: return digit ? kInteger : c == '.' ? kFraction : e ? kE : kReject;
+    case kPointOnly: return digit ? kFraction : kReject;
+    case kFraction: return digit ? kFraction : e ? kE : kReject;
+    case kE: return digit ? kExponent : sign ? kExponentSign : kReject;
+    case kExponentSign: return digit ? kExponent : kReject;
+    case kExponent: return digit ? kExponent : kReject;
+    case kReject: return kReject;
     }
     return kReject;
 }

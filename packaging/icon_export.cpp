@@ -33,7 +33,10 @@ bool WriteSvg(const QImage& icon, const QString& path) {
             int run = 1;
             while (x + run < icon.width() && icon.pixel(x + run, y) == colour) ++run;
             out << QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" fill=\"%4\"/>\n")
-                       .arg(x).arg(y).arg(run).arg(QColor(colour).name());
+                       .arg(x)
+                       .arg(y)
+                       .arg(run)
+                       .arg(QColor(colour).name());
             x += run;
         }
     }
@@ -42,7 +45,10 @@ bool WriteSvg(const QImage& icon, const QString& path) {
 }
 
 void Put16(QByteArray& out, int v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
-void Put32(QByteArray& out, int v) { Put16(out, v & 0xFFFF); Put16(out, (v >> 16) & 0xFFFF); }
+void Put32(QByteArray& out, int v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, (v >> 16) & 0xFFFF);
+}
 
 bool WriteIco(const QImage& icon, const QString& path) {
     const QImage indexed = icon.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
@@ -51,12 +57,14 @@ bool WriteIco(const QImage& icon, const QString& path) {
     const int image_bytes = 40 + 256 * 4 + side * side + side * mask_row;
 
     QByteArray out;
+    // clang-format off
     Put16(out, 0); Put16(out, 1); Put16(out, 1);                 // icon directory, one image
     out.append(char(side)).append(char(side)).append(char(0)).append(char(0));
     Put16(out, 1); Put16(out, 8); Put32(out, image_bytes); Put32(out, 22);
     Put32(out, 40); Put32(out, side); Put32(out, 2 * side);      // bitmap header: colour and mask rows
     Put16(out, 1); Put16(out, 8); Put32(out, 0); Put32(out, side * side + side * mask_row);
     Put32(out, 0); Put32(out, 0); Put32(out, 256); Put32(out, 0);
+    // clang-format on
     for (int k = 0; k < 256; ++k) {
         const QRgb c = k < indexed.colorCount() ? indexed.color(k) : 0;
         out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append(char(0));

@@ -26,26 +26,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_) return false;
         switch (event->type()) {
-            // Qt 6.4 and 6.8 report a new state before the size that comes with it, Qt 6.11
-            // the size first; and back from fullscreen, Qt 6.11 makes the whole window, title
-            // bar and all, the size that its content had. So the size is looked at after
-            // either, once both have come.
-            case QEvent::WindowStateChange:
-                QTimer::singleShot(0, this, Enlarged() ? &WaylandWindowKeeper::AskForNormalState
-                                                       : &WaylandWindowKeeper::KeepSize);
-                break;
-            case QEvent::Resize:
-                // Only the compositor's resizes.
-                if (event->spontaneous()) QTimer::singleShot(0, this, &WaylandWindowKeeper::KeepSize);
-                break;
-            case QEvent::Paint:
-                if (!repainted_) {
-                    repainted_ = true;
-                    QTimer::singleShot(0, this, &WaylandWindowKeeper::RepaintTitleBar);
-                }
-                break;
-            default:
-                break;
+        // Qt 6.4 and 6.8 report a new state before the size that comes with it, Qt 6.11
+        // the size first; and back from fullscreen, Qt 6.11 makes the whole window, title
+        // bar and all, the size that its content had. So the size is looked at after
+        // either, once both have come.
+        case QEvent::WindowStateChange:
+            QTimer::singleShot(0, this,
+                               Enlarged() ? &WaylandWindowKeeper::AskForNormalState : &WaylandWindowKeeper::KeepSize);
+            break;
+        case QEvent::Resize:
+            // Only the compositor's resizes.
+            if (event->spontaneous()) QTimer::singleShot(0, this, &WaylandWindowKeeper::KeepSize);
+            break;
+        case QEvent::Paint:
+            if (!repainted_) {
+                repainted_ = true;
+                QTimer::singleShot(0, this, &WaylandWindowKeeper::RepaintTitleBar);
+            }
+            break;
+        default: break;
         }
         return false;
     }

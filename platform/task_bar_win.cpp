@@ -19,8 +19,8 @@ class HiddenOwner : public QAbstractNativeEventFilter {
 public:
     explicit HiddenOwner(QWidget& window)
         : window_(&window),
-          owner_(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr)) {}
+          owner_(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr)) {}
     HiddenOwner(const HiddenOwner&) = delete;
     HiddenOwner& operator=(const HiddenOwner&) = delete;
     ~HiddenOwner() override {

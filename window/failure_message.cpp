@@ -17,30 +17,33 @@ FailureText FailureMessage(const ConversionError& error, Direction direction) {
 
     using Cause = ConversionError::Cause;
     switch (error.cause) {
-        case Cause::ZeroValue:
-            return {QStringLiteral("%1 is zero, %2").arg(field, cannot),
-                    QStringLiteral("Enter a number other than zero in %1; a text that does not begin with a "
-                                   "number counts as zero. %2").arg(field, kept)};
-        case Cause::ZeroSum:
-            return {QStringLiteral("The three %1 values add up to zero, %2").arg(inputs, cannot),
-                    QStringLiteral("Change the %1 values so that they no longer add up to zero. %2").arg(inputs, kept)};
-        case Cause::InputOutOfRange:
-            return {QStringLiteral("%1 is out of range, %2").arg(field, cannot),
-                    QStringLiteral("%1 is beyond the largest number the calculator can hold (%2). Enter a number "
-                                   "between -1.7e308 and 1.7e308 in %1. %3").arg(field, largest, kept)};
-        case Cause::TooLarge:
-            break;
-        case Cause::NearZeroValue:
-            return {QStringLiteral("%1 is too close to zero, %2").arg(field, cannot),
-                    QStringLiteral("Dividing by %1 gives a number beyond the largest the calculator can hold (%2). "
-                                   "Enter a number further from zero in %1. %3").arg(field, largest, kept)};
-        case Cause::NearZeroSum:
-            return {QStringLiteral("The three %1 values add up to almost zero, %2").arg(inputs, cannot),
-                    QStringLiteral("Dividing by their sum gives a number beyond the largest the calculator can hold "
-                                   "(%2). Change the %1 values so that their sum is further from zero. %3")
-                        .arg(inputs, largest, kept)};
+    case Cause::ZeroValue:
+        return {QStringLiteral("%1 is zero, %2").arg(field, cannot),
+                QStringLiteral("Enter a number other than zero in %1; a text that does not begin with a "
+                               "number counts as zero. %2")
+                    .arg(field, kept)};
+    case Cause::ZeroSum:
+        return {QStringLiteral("The three %1 values add up to zero, %2").arg(inputs, cannot),
+                QStringLiteral("Change the %1 values so that they no longer add up to zero. %2").arg(inputs, kept)};
+    case Cause::InputOutOfRange:
+        return {QStringLiteral("%1 is out of range, %2").arg(field, cannot),
+                QStringLiteral("%1 is beyond the largest number the calculator can hold (%2). Enter a number "
+                               "between -1.7e308 and 1.7e308 in %1. %3")
+                    .arg(field, largest, kept)};
+    case Cause::TooLarge: break;
+    case Cause::NearZeroValue:
+        return {QStringLiteral("%1 is too close to zero, %2").arg(field, cannot),
+                QStringLiteral("Dividing by %1 gives a number beyond the largest the calculator can hold (%2). "
+                               "Enter a number further from zero in %1. %3")
+                    .arg(field, largest, kept)};
+    case Cause::NearZeroSum:
+        return {QStringLiteral("The three %1 values add up to almost zero, %2").arg(inputs, cannot),
+                QStringLiteral("Dividing by their sum gives a number beyond the largest the calculator can hold "
+                               "(%2). Change the %1 values so that their sum is further from zero. %3")
+                    .arg(inputs, largest, kept)};
     }
     return {QStringLiteral("A value is out of range, %1").arg(cannot),
             QStringLiteral("A product or sum formed from the %1 values is beyond the largest number the calculator "
-                           "can hold (%2). Enter smaller values. %3").arg(inputs, largest, kept)};
+                           "can hold (%2). Enter smaller values. %3")
+                .arg(inputs, largest, kept)};
 }

@@ -187,9 +187,8 @@ void Form1::KeepDefaultTextColour(QWidget* widget) const {
 void Form1::BuildControls(const QFont& label_font) {
     options_ = new QButtonGroup(this);
     for (const Control& control : form_layout::kControls) {
-        QWidget* parent = control.parent == objectName()
-                              ? this
-                              : findChild<QWidget*>(control.parent, Qt::FindDirectChildrenOnly);
+        QWidget* parent =
+            control.parent == objectName() ? this : findChild<QWidget*>(control.parent, Qt::FindDirectChildrenOnly);
         QWidget* widget = AddControl(control, parent, label_font);
         widget->setObjectName(control.name);
         widget->setGeometry(control.place);
@@ -219,21 +218,16 @@ bool Form1::Fits(const Control& control, const QFont& font) const {
             texts, [&](const QString& text) { return ShowsWhole(style, size, BoxTextMargins(), metrics, text); });
     };
     switch (control.kind) {
-    case Kind::Picture:
-        return true;
-    case Kind::Frame:
-        return FrameCaptionFits(style, size, control.text, font);
+    case Kind::Picture: return true;
+    case Kind::Frame: return FrameCaptionFits(style, size, control.text, font);
     case Kind::NumberLabel:
         return metrics.horizontalAdvance(control.text) <= size.width() && metrics.height() <= size.height();
-    case Kind::ValueBox:
-        return box_fits({kWidestValue});
+    case Kind::ValueBox: return box_fits({kWidestValue});
     case Kind::UnitBox:
         return box_fits({Text(UnitText(ElementType::Resistor)), Text(UnitText(ElementType::Inductor)),
                          Text(UnitText(ElementType::Capacitor))});
-    case Kind::Button:
-        return CaptionFits(style, size, control.text, metrics, QStyle::SE_PushButtonContents);
-    case Kind::OptionButton:
-        return CaptionFits(style, size, control.text, metrics, QStyle::SE_RadioButtonContents);
+    case Kind::Button: return CaptionFits(style, size, control.text, metrics, QStyle::SE_PushButtonContents);
+    case Kind::OptionButton: return CaptionFits(style, size, control.text, metrics, QStyle::SE_RadioButtonContents);
     }
     return false;
 }
@@ -265,11 +259,13 @@ Form1::Fonts Form1::ChooseFonts() const {
 }
 
 void Form1::SetTabOrder() {
+    // clang-format off
     QWidget* const order[] = {
         Box(Field::delta1_txt), Box(Field::Y1_txt), Delta, Y, Option1, Option2, Option3,
         Box(Field::Text1), Box(Field::Text2), Box(Field::Text3), Box(Field::Text4), Box(Field::Text5),
         Box(Field::Text6), Box(Field::delta2_txt), Box(Field::delta3_txt), Box(Field::Y2_txt), Box(Field::Y3_txt),
     };
+    // clang-format on
     for (std::size_t k = 0; k + 1 < std::size(order); ++k) setTabOrder(order[k], order[k + 1]);
 }
 
@@ -308,7 +304,8 @@ QString Form1::ValueName(Field field) const {
     const QString place = delta ? QStringLiteral("between terminals %1").arg(delta_terminals[k])
                                 : QStringLiteral("arm from terminal %1 to the centre").arg(k + 1);
     const QString unit = UnitOf(field);
-    return unit.isEmpty() ? QStringLiteral("%1, %2").arg(name, place) : QStringLiteral("%1 in %2, %3").arg(name, unit, place);
+    return unit.isEmpty() ? QStringLiteral("%1, %2").arg(name, place)
+                          : QStringLiteral("%1 in %2, %3").arg(name, unit, place);
 }
 
 template <std::size_t N>

@@ -26,9 +26,9 @@ constexpr bool InLabelFont(Kind kind) {
 /// One control of the window.
 struct Control {
     Kind kind;
-    const char* name;    // its object name; a box's is its Field's name
-    const char* parent;  // the window or one of its frames
-    QRect place;         // in its parent
+    const char* name;                 // its object name; a box's is its Field's name
+    const char* parent;               // the window or one of its frames
+    QRect place;                      // in its parent
     const char* text = "";            // its caption or number; a box shows the model's text
     ElementType type{};               // an option button's, its id in the button group
     QPicture (*picture)() = nullptr;  // a picture's drawing
@@ -40,6 +40,7 @@ inline constexpr QSize kWindowSize{Px(4830), Px(3960)};
 
 // The pictures come first so that Frame3, made later, is drawn over them where they meet. Each
 // option button's caption begins with four blanks, which set the word off from its button.
+// clang-format off
 inline constexpr Control kControls[] = {
     {.kind = Kind::Picture, .name = "Image2", .parent = kWindow, .place = Twips(120, 2640, 1725, 1140),
      .picture = DeltaSchematic},
@@ -75,5 +76,6 @@ inline constexpr Control kControls[] = {
     {Kind::OptionButton, "Option2", "Frame3", Twips(120, 480, 1332, 252), "    Inductor", ElementType::Inductor},
     {Kind::OptionButton, "Option3", "Frame3", Twips(120, 720, 1455, 225), "    Capacitor", ElementType::Capacitor},
 };
+// clang-format on
 
 }  // namespace form_layout

@@ -17,10 +17,7 @@ const QColor kBlue(0, 0, 204);
 /// reads the same at any size and on any font setup.
 void Digit(QPainter& painter, int digit, QPointF at) {
     //                                a  b  c  d  e  f  g
-    static constexpr bool kSegments[4][7] = {{},
-                                             {0, 1, 1, 0, 0, 0, 0},
-                                             {1, 1, 0, 1, 1, 0, 1},
-                                             {1, 1, 1, 1, 0, 0, 1}};
+    static constexpr bool kSegments[4][7] = {{}, {0, 1, 1, 0, 0, 0, 0}, {1, 1, 0, 1, 1, 0, 1}, {1, 1, 1, 1, 0, 0, 1}};
     const double l = at.x() + 0.5, r = at.x() + 3.5, t = at.y() + 0.5, m = at.y() + 3.5, b = at.y() + 6.5;
     const std::array<QLineF, 7> lines{QLineF(l, t, r, t), QLineF(r, t, r, m), QLineF(r, m, r, b), QLineF(l, b, r, b),
                                       QLineF(l, m, l, b), QLineF(l, t, l, m), QLineF(l, m, r, m)};
@@ -87,8 +84,8 @@ QPicture DeltaSchematic() {
     Terminal(painter, {108.5, 8.5});
     painter.drawLine(QPointF(9.5, 8.5), left);
     painter.drawLine(QPointF(105.5, 8.5), right);
-    Element(painter, left, right, 22, 8);  // side 3, between terminals 1 and 2
-    Element(painter, left, bottom, 22, 8);  // side 1, terminal 1 to terminal 3
+    Element(painter, left, right, 22, 8);    // side 3, between terminals 1 and 2
+    Element(painter, left, bottom, 22, 8);   // side 1, terminal 1 to terminal 3
     Element(painter, right, bottom, 22, 8);  // side 2, terminal 2 to terminal 3
     Junction(painter, left, 1.5);
     Junction(painter, right, 1.5);
@@ -107,8 +104,8 @@ QPicture YSchematic() {
     Terminal(painter, two);
     const QPointF along_one = (centre - one) / QLineF(one, centre).length() * 3;
     const QPointF along_two = (centre - two) / QLineF(two, centre).length() * 3;
-    Element(painter, one + along_one, centre, 22, 8);  // arm 1
-    Element(painter, two + along_two, centre, 22, 8);  // arm 2
+    Element(painter, one + along_one, centre, 22, 8);      // arm 1
+    Element(painter, two + along_two, centre, 22, 8);      // arm 2
     Element(painter, centre, QPointF(49.5, 72.5), 16, 8);  // arm 3
     Junction(painter, centre, 2);
     Ground(painter, {49.5, 72.5}, 0);

@@ -26,7 +26,7 @@ TEST(CalculatorModel, StartsInTheInitialState) {
     const CalculatorModel model;
     EXPECT_EQ(model.Type(), ElementType::Resistor);
     const std::array<const char*, kFieldCount> want{"3.000", "3.000", "3.000", "1.000", "1.000", "1.000",
-                                                    "Ohms", "Ohms", "Ohms", "Ohms", "Ohms", "Ohms"};
+                                                    "Ohms",  "Ohms",  "Ohms",  "Ohms",  "Ohms",  "Ohms"};
     for (std::size_t k = 0; k < kFieldCount; ++k) EXPECT_EQ(model.Text(kFields[k]), want[k]) << FieldName(kFields[k]);
 }
 
@@ -43,6 +43,7 @@ TEST(CalculatorModel, NamesEachFieldOnce) {
 }
 
 TEST(CalculatorModel, CalculatesTheOtherSide) {
+    // clang-format off
     const struct {
         const char* name;
         ElementType type;
@@ -63,6 +64,7 @@ TEST(CalculatorModel, CalculatesTheOtherSide) {
         {"negative arm", ElementType::Resistor, Direction::ToDelta, {"-1", "2", "3"}, {"0.500", "-1.000", "0.333"}},
         {"letters count as 0 in a sum", ElementType::Capacitor, Direction::ToDelta, {"abc", "", "2"}, {"0.000", "0.000", "0.000"}},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         CalculatorModel model;
@@ -90,8 +92,10 @@ TEST(CalculatorModel, ReportsWhatItReadAndComputed) {
 }
 
 TEST(CalculatorModel, SelectingATypeWritesOnlyTheUnits) {
+    // clang-format off
     const struct { ElementType type; const char* unit; } rows[] = {
         {ElementType::Capacitor, "pF"}, {ElementType::Inductor, "nH"}, {ElementType::Resistor, "Ohms"}};
+    // clang-format on
     CalculatorModel model;
     SetAll(model, kYFields, {"1", "2", "3"});
     model.PressCalculateDelta();
@@ -122,6 +126,7 @@ TEST(CalculatorModel, IgnoresTheUnitFields) {
 }
 
 TEST(CalculatorModel, AFailedCommandChangesNoField) {
+    // clang-format off
     const struct {
         const char* name;
         ElementType type;
@@ -138,6 +143,7 @@ TEST(CalculatorModel, AFailedCommandChangesNoField) {
         {"overflowing product", ElementType::Resistor, Direction::ToDelta, {"1e300", "1e300", "1"}, {Cause::TooLarge}},
         {"text beyond a double", ElementType::Resistor, Direction::ToY, {"1", "-1e999", "1"}, {Cause::InputOutOfRange, 2}},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         CalculatorModel model;
@@ -150,7 +156,8 @@ TEST(CalculatorModel, AFailedCommandChangesNoField) {
         const Calculation calculation = Press(model, r.direction);
         ASSERT_TRUE(std::holds_alternative<ConversionError>(calculation.result));
         EXPECT_EQ(std::get<ConversionError>(calculation.result), r.error);
-        for (std::size_t k = 0; k < kFieldCount; ++k) EXPECT_EQ(model.Text(kFields[k]), before[k]) << FieldName(kFields[k]);
+        for (std::size_t k = 0; k < kFieldCount; ++k)
+            EXPECT_EQ(model.Text(kFields[k]), before[k]) << FieldName(kFields[k]);
     }
 }
 
@@ -173,12 +180,14 @@ TEST(CalculatorModel, ReadsAnyTextWithoutTidyingIt) {
 }
 
 TEST(CalculatorModel, ReportsTheFieldsEachDirectionReadsAndWrites) {
+    // clang-format off
     const struct { Direction direction; std::array<Field, 3> read; std::array<Field, 3> written; } rows[] = {
         {Direction::ToDelta, {Field::Y1_txt, Field::Y2_txt, Field::Y3_txt},
          {Field::delta1_txt, Field::delta2_txt, Field::delta3_txt}},
         {Direction::ToY, {Field::delta1_txt, Field::delta2_txt, Field::delta3_txt},
          {Field::Y1_txt, Field::Y2_txt, Field::Y3_txt}},
     };
+    // clang-format on
     for (const auto& r : rows) {
         CalculatorModel model;
         const Calculation calculation = Press(model, r.direction);

@@ -31,9 +31,11 @@ protected:
 };
 
 TEST_P(UnderLocale, ReadValueKeepsThePoint) {
+    // clang-format off
     const struct { const char* text; double value; } rows[] = {
         {"2.5", 2.5}, {"1,5", 1}, {"1.234,5", 1.234}, {"-0.75e1", -7.5}, {"12 345", 12}, {",5", 0},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(ReadValue(r.text), r.value);

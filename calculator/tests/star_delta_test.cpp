@@ -32,6 +32,7 @@ YValues YOf(ElementType type, const DeltaValues& d) {
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 TEST(CalculateDelta, MatchesHandWorkedCases) {
+    // clang-format off
     const struct { const char* name; ElementType type; YValues y; DeltaValues d; } rows[] = {
         {"resistor 1 1 1", ElementType::Resistor, {1, 1, 1}, {3, 3, 3}},
         {"resistor 1 2 1", ElementType::Resistor, {1, 2, 1}, {2.5, 5, 5}},
@@ -42,6 +43,7 @@ TEST(CalculateDelta, MatchesHandWorkedCases) {
         {"capacitor 1 1 1", ElementType::Capacitor, {1, 1, 1}, {1.0 / 3, 1.0 / 3, 1.0 / 3}},
         {"capacitor 1 2 3", ElementType::Capacitor, {1, 2, 3}, {0.5, 1, 1.0 / 3}},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         const DeltaValues got = DeltaOf(r.type, r.y);
@@ -52,6 +54,7 @@ TEST(CalculateDelta, MatchesHandWorkedCases) {
 }
 
 TEST(CalculateY, MatchesHandWorkedCases) {
+    // clang-format off
     const struct { const char* name; ElementType type; DeltaValues d; YValues y; } rows[] = {
         {"resistor 3 3 3", ElementType::Resistor, {3, 3, 3}, {1, 1, 1}},
         {"resistor 10 20 30", ElementType::Resistor, {10, 20, 30}, {5, 10, 10.0 / 3}},
@@ -60,6 +63,7 @@ TEST(CalculateY, MatchesHandWorkedCases) {
         {"capacitor 3 3 3", ElementType::Capacitor, {3, 3, 3}, {9, 9, 9}},
         {"capacitor 0.5 1 1/3", ElementType::Capacitor, {0.5, 1, 1.0 / 3}, {1, 2, 3}},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         const YValues got = YOf(r.type, r.d);
@@ -82,6 +86,7 @@ TEST(Conversion, IsBitExactInTheFixedOrderOfOperations) {
     const YValues ry = YOf(ElementType::Resistor, {a, b, c});
     const YValues ly = YOf(ElementType::Inductor, {a, b, c});
     const YValues cy = YOf(ElementType::Capacitor, {a, b, c});
+    // clang-format off
     const struct { const char* name; double got[3]; const double* want; } rows[] = {
         {"resistor delta", {rd.d1, rd.d2, rd.d3}, pair_sum_quotients},
         {"inductor delta", {ld.d1, ld.d2, ld.d3}, pair_sum_quotients},
@@ -90,6 +95,7 @@ TEST(Conversion, IsBitExactInTheFixedOrderOfOperations) {
         {"inductor y", {ly.y1, ly.y2, ly.y3}, product_over_sum},
         {"capacitor delta", {cd.d1, cd.d2, cd.d3}, product_over_sum},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(Bits(r.got[k]), Bits(r.want[k])) << "output " << k + 1;
@@ -120,6 +126,7 @@ TEST_P(EveryOperationRounds, ShowsTheDigitsOfTheFixedOrder) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(FormatValue(values[k]), r.shown[k]) << "output " << k + 1;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ShownDigits, EveryOperationRounds,
     testing::Values(
@@ -137,10 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShownRow{"CapacitorDeltaWideProductOverSum", ElementType::Capacitor, Direction::ToDelta, {-841, 88.2, 820},
                  {"-10262.202", "1076.250", "-1103.812"}}),
     [](const testing::TestParamInfo<ShownRow>& info) { return info.param.name; });
+// clang-format on
 
 TEST(Conversion, InductorIsBitForBitResistor) {
-    const double samples[][3] = {{0.1, 0.2, 0.3}, {1e-150, 3e150, 7.25}, {-0.7, 1.3, 2.9e-3},
-                                 {123456.789, 0.000321, 42}, {1e150, 1e150, 1e150}};
+    const double samples[][3] = {
+        {0.1, 0.2, 0.3}, {1e-150, 3e150, 7.25}, {-0.7, 1.3, 2.9e-3}, {123456.789, 0.000321, 42}, {1e150, 1e150, 1e150}};
     for (const auto& s : samples) {
         SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
         const auto rd = CalculateDelta(ElementType::Resistor, {s[0], s[1], s[2]});
@@ -202,6 +210,7 @@ constexpr auto C = ElementType::Capacitor;
 constexpr auto ToDelta = Direction::ToDelta;
 constexpr auto ToY = Direction::ToY;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Failures, ConversionFailure,
     testing::Values(
@@ -246,5 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"CapacitorDeltaInfinities", C, ToDelta, {kInf, -kInf, 1}, Beyond(1)},
         FailureRow{"CapacitorYInfinityAfterFinite", C, ToY, {1, 2, kInf}, Beyond(3)}),
     [](const testing::TestParamInfo<FailureRow>& info) { return info.param.name; });
+// clang-format on
 
 }  // namespace

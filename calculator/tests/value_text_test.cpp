@@ -11,6 +11,7 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(ReadValue, ReadsTheLeadingNumber) {
+    // clang-format off
     const struct { const char* text; double value; } rows[] = {
         {"", 0},
         {"3.000", 3},
@@ -55,6 +56,7 @@ TEST(ReadValue, ReadsTheLeadingNumber) {
         {"1.7976931348623157e308", 1.7976931348623157e308},
         {"4.9406564584124654e-324", 4.9406564584124654e-324},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string("\"") + r.text + "\"");
         EXPECT_EQ(ReadValue(r.text), r.value);
@@ -62,6 +64,7 @@ TEST(ReadValue, ReadsTheLeadingNumber) {
 }
 
 TEST(ReadValue, ReadsNumbersBeyondADoubleAsInfinityOrZeroOfTheirSign) {
+    // clang-format off
     const struct { const char* text; double value; bool negative; } rows[] = {
         {"1e309", kInf, false},
         {"-1e309", -kInf, true},
@@ -73,6 +76,7 @@ TEST(ReadValue, ReadsNumbersBeyondADoubleAsInfinityOrZeroOfTheirSign) {
         {"1e-99999999999999999999999", 0, false},
         {"0e99999999999999999999999", 0, false},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
         const double v = ReadValue(r.text);
@@ -83,6 +87,7 @@ TEST(ReadValue, ReadsNumbersBeyondADoubleAsInfinityOrZeroOfTheirSign) {
 
 TEST(ReadValue, HandlesHugeTexts) {
     constexpr std::size_t kMillion = 1'000'000;
+    // clang-format off
     const struct { const char* name; std::string text; double value; } rows[] = {
         {"a million blanks, then 5", std::string(kMillion, ' ') + "5", 5},
         {"a million letters", std::string(kMillion, 'x'), 0},
@@ -94,6 +99,7 @@ TEST(ReadValue, HandlesHugeTexts) {
         {"a million-digit exponent", "1e" + std::string(kMillion, '9'), kInf},
         {"3 and a million signs", "3" + std::string(kMillion, '-'), 3},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(ReadValue(r.text), r.value);
@@ -101,6 +107,7 @@ TEST(ReadValue, HandlesHugeTexts) {
 }
 
 TEST(FormatValue, WritesThreeDecimals) {
+    // clang-format off
     const struct { const char* name; double value; const char* text; } rows[] = {
         {"three", 3, "3.000"},
         {"a third", 1.0 / 3, "0.333"},
@@ -129,6 +136,7 @@ TEST(FormatValue, WritesThreeDecimals) {
         {"tie 1023.9375", 1023.9375, "1023.938"},
         {"not a tie 0.03125", 0.03125, "0.031"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(FormatValue(r.value), r.text);
@@ -142,6 +150,7 @@ double Above(double v) { return std::nextafter(v, kInf); }
 // 2^43 on it is coarser than a thousandth, so the neighbours of a tie are far from it. Each row
 // is checked with both signs.
 TEST(FormatValue, RoundsExactTiesAwayFromZeroAtEveryMagnitude) {
+    // clang-format off
     const struct { const char* name; double value; const char* text; } rows[] = {
         {"2^-10", std::ldexp(1, -10), "0.001"},
         {"3/16, below", Below(0.1875), "0.187"},
@@ -191,6 +200,7 @@ TEST(FormatValue, RoundsExactTiesAwayFromZeroAtEveryMagnitude) {
         {"2^53", std::ldexp(1, 53), "9007199254740992.000"},
         {"2^53, above", Above(std::ldexp(1, 53)), "9007199254740994.000"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(FormatValue(r.value), r.text);
@@ -207,8 +217,8 @@ TEST(FormatValue, WritesTheLargestDoubleInFull) {
 }
 
 TEST(FormatValue, ReadsBackAsTheRoundedValue) {
-    const double samples[] = {0, 1.0 / 3, -2.0 / 3, 11.0 / 3, 99.9996, 0.0625, 1e-7,
-                              123456.7891, -98765.4321, 1e12 / 7, 3.0005, 7.9999999};
+    const double samples[] = {0,    1.0 / 3,     -2.0 / 3,    11.0 / 3, 99.9996, 0.0625,
+                              1e-7, 123456.7891, -98765.4321, 1e12 / 7, 3.0005,  7.9999999};
     for (double v : samples) {
         SCOPED_TRACE(v);
         const std::string text = FormatValue(v);

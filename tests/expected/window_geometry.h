@@ -18,6 +18,7 @@ inline constexpr std::string_view kWindow = "Form1";
 inline constexpr int kClientWidth = 322;
 inline constexpr int kClientHeight = 264;
 
+// clang-format off
 inline constexpr Place kPlaces[] = {
     {"Frame1", "Form1", 16, 8, 137, 145},
     {"Label1", "Frame1", 16, 24, 17, 17},
@@ -48,6 +49,7 @@ inline constexpr Place kPlaces[] = {
     {"Image2", "Form1", 8, 176, 115, 76},
     {"Image3", "Form1", 216, 168, 99, 88},
 };
+// clang-format on
 
 /// The place of the control named `name`; nullptr where there is none.
 constexpr const Place* Find(std::string_view name) {

@@ -37,7 +37,7 @@ struct Region {
     QRect bounds;
     QPointF centre;
     double elongation = 1;  // square root of the ratio of the two principal spreads
-    double angle = 0;  // of the long axis, degrees in (-90, 90]; y grows downwards, so 45 is "\"
+    double angle = 0;       // of the long axis, degrees in (-90, 90]; y grows downwards, so 45 is "\"
 };
 
 Region Describe(std::vector<QPoint> pixels) {
@@ -156,7 +156,8 @@ Features Find(const QImage& image, int ratio) {
     // the numbers; the ground's lower bars, one stroke high, are not.
     for (std::size_t k = 1; k < pieces.size(); ++k) {
         const QRect b = pieces[k].bounds;
-        if (b.width() <= 12 * ratio && b.height() <= 12 * ratio && b.height() > 2 * ratio) f.digits.push_back(pieces[k]);
+        if (b.width() <= 12 * ratio && b.height() <= 12 * ratio && b.height() > 2 * ratio)
+            f.digits.push_back(pieces[k]);
     }
 
     // The ground: runs of opaque ink at least three pixels long, in the rows below every box
@@ -164,7 +165,9 @@ Features Find(const QImage& image, int ratio) {
     int from = 0;
     for (const auto* list : {&f.boxes, &f.dots})
         for (const Region& r : *list) from = std::max(from, r.bounds.bottom() + 2 * ratio + 1);
-    struct Bar { int top, bottom, left, right; };
+    struct Bar {
+        int top, bottom, left, right;
+    };
     std::vector<Bar> bars;
     for (int y = from; y < h; ++y)
         for (int x = 0; x < w;) {
@@ -313,8 +316,7 @@ void AssetsTest::pictures() {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<int>("ratio");
     for (const char* picture : {"Image2", "Image3"})
-        for (int ratio : {1, 2})
-            QTest::addRow("%s at %dx", picture, ratio) << QString(picture) << ratio;
+        for (int ratio : {1, 2}) QTest::addRow("%s at %dx", picture, ratio) << QString(picture) << ratio;
 }
 
 AssetsTest::Parts AssetsTest::Identify(const QString& name, int ratio) {
@@ -338,11 +340,13 @@ AssetsTest::Parts AssetsTest::Identify(const QString& name, int ratio) {
         parts.problem = problems.join("; ");
         return parts;
     }
-    std::sort(f.rings.begin(), f.rings.end(), [](const Region& a, const Region& b) { return a.centre.x() < b.centre.x(); });
+    std::sort(f.rings.begin(), f.rings.end(),
+              [](const Region& a, const Region& b) { return a.centre.x() < b.centre.x(); });
     parts.ring1 = f.rings[0];
     parts.ring2 = f.rings[1];
     parts.dots = f.dots;
-    std::sort(parts.dots.begin(), parts.dots.end(), [](const Region& a, const Region& b) { return a.centre.x() < b.centre.x(); });
+    std::sort(parts.dots.begin(), parts.dots.end(),
+              [](const Region& a, const Region& b) { return a.centre.x() < b.centre.x(); });
     for (const Region& b : f.boxes) {
         int number = 0;
         if (b.angle > 20 && b.angle < 70) number = 1;
@@ -421,15 +425,19 @@ void AssetsTest::terminals() {
     QVERIFY2(parts.problem.isEmpty(), qPrintable(parts.problem));
     const double w = parts.f.image.width(), h = parts.f.image.height();
     // Open rings in the top corners: ink around a hole through which the window shows.
-    const struct { const char* name; const Region& ring; bool left; } rings[] = {
-        {"terminal 1", parts.ring1, true}, {"terminal 2", parts.ring2, false}};
+    const struct {
+        const char* name;
+        const Region& ring;
+        bool left;
+    } rings[] = {{"terminal 1", parts.ring1, true}, {"terminal 2", parts.ring2, false}};
     for (const auto& [name, ring, left] : rings) {
         const QPointF c = ring.centre;
         QVERIFY2(left ? c.x() < w / 4 : c.x() > w * 3 / 4, name);
         QVERIFY2(c.y() < h / 4, name);
         QVERIFY2(ring.bounds.width() <= 8 * ratio && ring.bounds.height() <= 8 * ratio, name);
         QVERIFY2(std::any_of(ring.pixels.begin(), ring.pixels.end(),
-                             [&](QPoint p) { return qAlpha(parts.f.image.pixel(p)) == 0; }), name);
+                             [&](QPoint p) { return qAlpha(parts.f.image.pixel(p)) == 0; }),
+                 name);
         const auto around = InkAround(ring, 2 * ratio, parts.f.ink);
         int sides[4] = {};  // ink left, right, above and below the hole
         for (const QPoint& p : around) {
@@ -500,10 +508,11 @@ void AssetsTest::boxes() {
 void AssetsTest::connections_data() {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<int>("ratio");
-    QTest::addColumn<int>("kept");  // the one box left in, 0 for none
+    QTest::addColumn<int>("kept");            // the one box left in, 0 for none
     QTest::addColumn<QStringList>("joined");  // what it joins, or what nothing else joins
     // With every other box taken out, a box's ink is the only path between the two points its
     // element joins; with all three out, the points are apart.
+    // clang-format off
     const struct { const char* name; const char* picture; int kept; QStringList joined; } rows[] = {
         {"delta without boxes", "Image2", 0, {}},
         {"delta box 1 joins terminals 1 and 3", "Image2", 1, {"terminal 1", "terminal 3"}},
@@ -514,8 +523,10 @@ void AssetsTest::connections_data() {
         {"Y box 2 joins terminal 2 and the centre", "Image3", 2, {"terminal 2", "centre"}},
         {"Y box 3 joins the centre and the ground", "Image3", 3, {"centre", "ground"}},
     };
+    // clang-format on
     for (const auto& r : rows)
-        for (int ratio : {1, 2}) QTest::addRow("%s at %dx", r.name, ratio) << QString(r.picture) << ratio << r.kept << r.joined;
+        for (int ratio : {1, 2})
+            QTest::addRow("%s at %dx", r.name, ratio) << QString(r.picture) << ratio << r.kept << r.joined;
 }
 
 void AssetsTest::connections() {
@@ -593,7 +604,8 @@ void AssetsTest::numbers() {
         read.insert(number);
         int nearest = 0;
         for (const auto& [n, box] : parts.box)
-            if (nearest == 0 || Distance(digit.centre, box.centre) < Distance(digit.centre, parts.box.at(nearest).centre))
+            if (nearest == 0 ||
+                Distance(digit.centre, box.centre) < Distance(digit.centre, parts.box.at(nearest).centre))
                 nearest = n;
         QVERIFY2(nearest == number, qPrintable(QString("%1 is nearest box %2").arg(number).arg(nearest)));
         const double gap = Distance(digit.centre, parts.box.at(number).centre);
@@ -625,7 +637,8 @@ void AssetsTest::sharpAtTwiceThePixelRatio() {
         const QRect bar = f.bars.front().bounds;
         const int x = bar.left() + ratio;
         int opaque = 0;
-        for (int y = bar.top() - 2 * ratio; y <= bar.bottom() + 2 * ratio; ++y) opaque += qAlpha(image->pixel(x, y)) == 255;
+        for (int y = bar.top() - 2 * ratio; y <= bar.bottom() + 2 * ratio; ++y)
+            opaque += qAlpha(image->pixel(x, y)) == 255;
         QCOMPARE(opaque, ratio);
         QCOMPARE(qAlpha(image->pixel(x, bar.top() - 1)), 0);
         QCOMPARE(qAlpha(image->pixel(x, bar.bottom() + 1)), 0);
@@ -640,13 +653,15 @@ void AssetsTest::sharpAtTwiceThePixelRatio() {
     for (int y = 0; y < twice.height(); y += 2)
         for (int x = 0; x < twice.width(); x += 2) {
             const QRgb a = twice.pixel(x, y);
-            const bool uniform = twice.pixel(x + 1, y) == a && twice.pixel(x, y + 1) == a && twice.pixel(x + 1, y + 1) == a;
+            const bool uniform =
+                twice.pixel(x + 1, y) == a && twice.pixel(x, y + 1) == a && twice.pixel(x + 1, y + 1) == a;
             const bool inked = qAlpha(a) || qAlpha(twice.pixel(x + 1, y)) || qAlpha(twice.pixel(x, y + 1)) ||
                                qAlpha(twice.pixel(x + 1, y + 1));
             inked_blocks += inked;
             mixed_blocks += inked && !uniform;
         }
-    QVERIFY2(mixed_blocks * 5 >= inked_blocks, qPrintable(QString("%1 of %2 blocks mixed").arg(mixed_blocks).arg(inked_blocks)));
+    QVERIFY2(mixed_blocks * 5 >= inked_blocks,
+             qPrintable(QString("%1 of %2 blocks mixed").arg(mixed_blocks).arg(inked_blocks)));
     const auto part_covered = [](const QImage& image) {
         int part = 0, inked = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -712,7 +727,11 @@ void AssetsTest::icon() {
             colours.insert(icon.pixel(x, y));
         }
     QVERIFY(colours.size() <= 256);
-    const struct { const char* name; QPoint at; QColor colour; } probes[] = {
+    const struct {
+        const char* name;
+        QPoint at;
+        QColor colour;
+    } probes[] = {
         {"outline corner", {0, 0}, Qt::black},
         {"outline bottom", {14, 28}, Qt::black},
         {"tile", {2, 2}, QColor(196, 196, 196)},

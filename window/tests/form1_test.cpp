@@ -15,15 +15,15 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QSet>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtMath>
 
 #include <memory>
 
 #ifdef __GLIBC__
-#include <malloc.h>
+#  include <malloc.h>
 #endif
 
 #include "failure_message.h"
@@ -150,6 +150,7 @@ void Form1Test::texts_data() {
     QTest::addColumn<int>("alignment");
     const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    // clang-format off
     const struct { const char* name; const char* text; int alignment; } rows[] = {
         {"Frame1", "Delta Network", 0}, {"Frame2", "Y Network", 0}, {"Frame3", "Element Type", 0},
         {"Label1", "1", 0}, {"Label2", "2", 0}, {"Label3", "3", 0},
@@ -161,6 +162,7 @@ void Form1Test::texts_data() {
         {"Delta", "Calculate Delta", 0}, {"Y", "Calculate Y", 0},
         {"Option1", "    Resistor", 0}, {"Option2", "    Inductor", 0}, {"Option3", "    Capacitor", 0},
     };
+    // clang-format on
     for (const auto& r : rows) QTest::newRow(r.name) << r.name << r.text << r.alignment;
 }
 
@@ -201,8 +203,8 @@ void Form1Test::fonts_data() {
                              "Label3", "Label4", "Label5", "Label6"}) {
         QTest::newRow(name) << name << true;
     }
-    for (const char* name : {"delta1_txt", "delta2_txt", "delta3_txt", "Y1_txt", "Y2_txt", "Y3_txt", "Text1",
-                             "Text2", "Text3", "Text4", "Text5", "Text6", "Delta", "Y"}) {
+    for (const char* name : {"delta1_txt", "delta2_txt", "delta3_txt", "Y1_txt", "Y2_txt", "Y3_txt", "Text1", "Text2",
+                             "Text3", "Text4", "Text5", "Text6", "Delta", "Y"}) {
         QTest::newRow(name) << name << false;
     }
 }
@@ -263,7 +265,8 @@ void Form1Test::captionColour() {
         option.initFrom(frame);
         option.text = frame->title();
         option.subControls = QStyle::SC_GroupBoxLabel;
-        const QRect label = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        const QRect label =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
         QVERIFY2(count(label.translated(frame->pos()), caption) > 10, name);
     }
     for (const char* name : {"Label1", "Label6", "Option1", "Option3"}) {
@@ -334,8 +337,8 @@ void Form1Test::textsFitTheirControls() {
 
 void Form1Test::initialFocusAndTabOrder() {
     QCOMPARE(QApplication::focusWidget(), Find("delta1_txt"));
-    const QStringList order{"Y1_txt", "Delta", "Y", "Option1", "Text1", "Text2", "Text3", "Text4", "Text5",
-                            "Text6", "delta2_txt", "delta3_txt", "Y2_txt", "Y3_txt", "delta1_txt"};
+    const QStringList order{"Y1_txt", "Delta", "Y",          "Option1",    "Text1",  "Text2",  "Text3",     "Text4",
+                            "Text5",  "Text6", "delta2_txt", "delta3_txt", "Y2_txt", "Y3_txt", "delta1_txt"};
     for (const QString& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next);
@@ -350,6 +353,7 @@ void Form1Test::initialFocusAndTabOrder() {
 }
 
 void Form1Test::elementType_data() {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("unit");
@@ -358,6 +362,7 @@ void Form1Test::elementType_data() {
     QTest::newRow("mouse back on Option1") << "mouse" << "Option1" << "Ohms";
     QTest::newRow("space on Option3") << "space" << "Option3" << "pF";
     QTest::newRow("arrow down from Option1") << "down" << "Option2" << "nH";
+    // clang-format on
 }
 
 void Form1Test::elementType() {
@@ -385,6 +390,7 @@ void Form1Test::elementType() {
 }
 
 void Form1Test::calculateButtons_data() {
+    // clang-format off
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("typed");
@@ -397,6 +403,7 @@ void Form1Test::calculateButtons_data() {
                                                 << QStringList{"0.500", "1.000", "0.333"};
     QTest::newRow("capacitor Y from 3 3 3") << "Option3" << "Y" << QStringList{"3", "3", "3"}
                                             << QStringList{"9.000", "9.000", "9.000"};
+    // clang-format on
 }
 
 void Form1Test::calculateButtons() {
@@ -420,6 +427,7 @@ void Form1Test::notesWhatTheLastCalculationRead() {
     Type("Y2_txt", "1,5");
     Type("Y3_txt", "1");
     QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    // clang-format off
     const struct { const char* box; const char* note; } rows[] = {
         {"Y1_txt", "Read as 10 by the last calculation."},
         {"Y2_txt", "Read as 1 by the last calculation."},
@@ -428,6 +436,7 @@ void Form1Test::notesWhatTheLastCalculationRead() {
         {"delta2_txt", "Calculated as 2.1 by the last calculation, for resistors."},
         {"delta3_txt", "Calculated as 21 by the last calculation, for resistors."},
     };
+    // clang-format on
     for (const auto& r : rows) {
         QCOMPARE(Box(r.box)->toolTip(), QString(r.note));
         QCOMPARE(Description(r.box), QString(r.note));
@@ -438,7 +447,8 @@ void Form1Test::notesWhatTheLastCalculationRead() {
     Type("Y1_txt", "0.000001");
     QTest::mouseClick(Find("Delta"), Qt::LeftButton);
     QCOMPARE(Box("delta1_txt")->text(), QString("0.000"));
-    QCOMPARE(Box("delta1_txt")->toolTip(), QString("Calculated as 4.99999750000125e-07 by the last calculation, for capacitors."));
+    QCOMPARE(Box("delta1_txt")->toolTip(),
+             QString("Calculated as 4.99999750000125e-07 by the last calculation, for capacitors."));
 }
 
 void Form1Test::boxesACommandDoesNotWriteKeepTheirEditing() {
@@ -475,6 +485,7 @@ void Form1Test::enterAndEscapeDoNothing() {
 }
 
 void Form1Test::failureChangesNothingAndSaysWhy_data() {
+    // clang-format off
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("typed");
@@ -523,6 +534,7 @@ void Form1Test::failureChangesNothingAndSaysWhy_data() {
         << "The three Y values add up to almost zero, so the delta values cannot be calculated."
         << "Dividing by their sum gives a number beyond the largest the calculator can hold (about 1.8e308). "
            "Change the Y values so that their sum is further from zero. The delta values keep their previous values.";
+    // clang-format on
 }
 
 void Form1Test::failureChangesNothingAndSaysWhy() {
@@ -659,6 +671,7 @@ qint64 HeldBytes() {
 }  // namespace
 
 void Form1Test::resultsShowWhole_data() {
+    // clang-format off
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     // Resistor arms all alike give delta sides three times as large.
@@ -669,6 +682,7 @@ void Form1Test::resultsShowWhole_data() {
     QTest::newRow("five integer digits, widest") << "33333.333" << "99999.999";
     QTest::newRow("five integer digits, from 30000") << "10000" << "30000.000";
     QTest::newRow("five integer digits, negative") << "-3333.333" << "-9999.999";
+    // clang-format on
 }
 
 void Form1Test::resultsShowWhole() {
@@ -682,21 +696,26 @@ void Form1Test::resultsShowWhole() {
         const QRect ink = InkIn(box);
         const QRect field = box->rect().adjusted(1, 1, -1, -1);
         // Clear of both edges, so no glyph is cut off; as wide as the whole text; centred.
-        QVERIFY2(ink.left() > field.left() && ink.right() < field.right(),
-                 qPrintable(QString("ink %1..%2 in %3..%4").arg(ink.left()).arg(ink.right()).arg(field.left()).arg(field.right())));
+        QVERIFY2(
+            ink.left() > field.left() && ink.right() < field.right(),
+            qPrintable(
+                QString("ink %1..%2 in %3..%4").arg(ink.left()).arg(ink.right()).arg(field.left()).arg(field.right())));
         const int width = InkWidth(shown, box->font(), box->devicePixelRatioF());
-        QVERIFY2(qAbs(ink.width() - width) <= 1, qPrintable(QString("%1 px of ink for %2").arg(ink.width()).arg(width)));
+        QVERIFY2(qAbs(ink.width() - width) <= 1,
+                 qPrintable(QString("%1 px of ink for %2").arg(ink.width()).arg(width)));
         QVERIFY(qAbs((ink.left() + ink.right()) - (field.left() + field.right())) <= 4);
         QVERIFY2(box->toolTip().startsWith("Calculated as "), qPrintable(box->toolTip()));  // no whole-text line
     }
 }
 
 void Form1Test::longTextsShowTheirStart_data() {
+    // clang-format off
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::newRow("six integer digits") << "-33333.334" << "-100000.002";
     QTest::newRow("eight integer digits") << "-10000000" << "-30000000.000";
     QTest::newRow("twenty integer digits") << "-1e19" << "-30000000000000000000.000";
+    // clang-format on
 }
 
 void Form1Test::longTextsShowTheirStart() {
@@ -785,6 +804,7 @@ void Form1Test::oneMessageBoxServesEveryFailure() {
 void Form1Test::boxNamesSayWhatTheyHold() {
     // A value box is first called what the failure message calls it, then by the unit its unit
     // box shows, then by its place; a unit box says whose unit it is.
+    // clang-format off
     const struct { const char* box; const char* name; } rows[] = {
         {"delta1_txt", "Delta 1 in Ohms, between terminals 1 and 3"},
         {"delta2_txt", "Delta 2 in Ohms, between terminals 2 and 3"},
@@ -795,6 +815,7 @@ void Form1Test::boxNamesSayWhatTheyHold() {
         {"Text1", "Delta 1 unit"}, {"Text2", "Delta 2 unit"}, {"Text3", "Delta 3 unit"},
         {"Text4", "Y 1 unit"}, {"Text5", "Y 2 unit"}, {"Text6", "Y 3 unit"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Find(r.box));
         QCOMPARE(interface->role(), QAccessible::EditableText);
@@ -818,6 +839,7 @@ void Form1Test::accessibleNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessible");
     QTest::addColumn<int>("role");
+    // clang-format off
     const struct { const char* name; const char* accessible; int role; } rows[] = {
         {"Delta", "Calculate Delta", QAccessible::Button},
         {"Y", "Calculate Y", QAccessible::Button},
@@ -828,6 +850,7 @@ void Form1Test::accessibleNames_data() {
         {"Frame2", "Y Network", QAccessible::Grouping},
         {"Frame3", "Element Type", QAccessible::Grouping},
     };
+    // clang-format on
     for (const auto& r : rows) QTest::newRow(r.name) << r.name << r.accessible << r.role;
 }
 
@@ -842,12 +865,14 @@ void Form1Test::accessibleNames() {
 }
 
 void Form1Test::picturePlacesAreDescribed() {
+    // clang-format off
     const struct { const char* name; const char* accessible; QStringList mentions; } rows[] = {
         {"Image2", "Delta network schematic", {"Delta 3 joins terminals 1 and 2", "delta 1 joins terminals 1 and 3",
                                                "delta 2 joins terminals 2 and 3", "grounded"}},
         {"Image3", "Y network schematic", {"Arm 1 runs from terminal 1", "arm 2 from terminal 2",
                                            "arm 3 from terminal 3 to the centre", "grounded"}},
     };
+    // clang-format on
     for (const auto& r : rows) {
         QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(Find(r.name));
         QCOMPARE(interface->text(QAccessible::Name), QString(r.accessible));

@@ -31,9 +31,9 @@ inline std::optional<ConversionError::Cause> CauseNamed(std::string_view name) {
 
 inline char TypeLetter(ElementType type) {
     switch (type) {
-        case ElementType::Resistor: return 'R';
-        case ElementType::Inductor: return 'L';
-        case ElementType::Capacitor: return 'C';
+    case ElementType::Resistor: return 'R';
+    case ElementType::Inductor: return 'L';
+    case ElementType::Capacitor: return 'C';
     }
     return '?';
 }

@@ -113,8 +113,7 @@ int main(int argc, char** argv) {
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << counts.cases << " cases in " << seconds << " s: " << counts.wrong_outcome
-              << " with another outcome, " << counts.wrong_bits << " with other bits, " << counts.wrong_text
-              << " with another shown text\n";
+    std::cout << counts.cases << " cases in " << seconds << " s: " << counts.wrong_outcome << " with another outcome, "
+              << counts.wrong_bits << " with other bits, " << counts.wrong_text << " with another shown text\n";
     return counts.cases > 0 && counts.differing == 0 ? 0 : 1;
 }
