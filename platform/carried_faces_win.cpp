@@ -1,8 +1,5 @@
 // The faces the Windows build carries in its resources, made known to Qt as the application
-// starts, before any window chooses its fonts. Windows has "MS Sans Serif" only as a bitmap
-// face in a few sizes, without a bold of its own, and no face of Liberation Sans' proportions
-// that every Windows and Wine have alike with a bold at every size; the program brings its
-// own.
+// starts, before any window chooses its fonts; why it carries them: docs/WINDOWS.md, "Faces".
 #include "carried_faces.h"
 
 #include <QCoreApplication>

@@ -29,9 +29,8 @@ using form_layout::Kind;
 const QColor kCaptionColour(64, 0, 0);
 
 #ifdef Q_OS_WIN
-// Windows has the labels' face only as a bitmap face in a few sizes without a bold of its own,
-// which would show the captions in a regular stroke where one of its sizes fits (at 200 %). The
-// program carries Liberation Sans, with its bold, in its resources (carried_faces.h).
+// The Windows build carries Liberation Sans with its bold (carried_faces.h); why, in
+// docs/WINDOWS.md, "Faces".
 const QStringList kLabelFaces{"Liberation Sans"};
 #else
 // The labels' face is asked for first where the font database has it; elsewhere Liberation Sans

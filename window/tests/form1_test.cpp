@@ -215,8 +215,7 @@ void Form1Test::fonts() {
     const QFont font = Find(name)->font();
     if (bold) {
 #ifdef Q_OS_WIN
-        // Windows has "MS Sans Serif" as a bitmap face without a bold; the program carries
-        // Liberation Sans for it.
+        // The face the Windows build carries (docs/WINDOWS.md, "Faces").
         QCOMPARE(font.families().value(0), QString("Liberation Sans"));
 #else
         // The labels ask for "MS Sans Serif" first where the font database has it (below: no
