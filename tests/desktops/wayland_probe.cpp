@@ -12,8 +12,9 @@
 //     bar's maximize button, resizing with Super and the right button and by the frame's
 //     corner. Weston asks for a size, and afterwards the program still runs and its window
 //     has its size.
-//   closeButton
-//     The same back end: the title bar's close button ends the program with status 0.
+//   closeButton:at-once, closeButton:after-corner-resize
+//     The same back end: the title bar's close button ends the program with status 0, on the
+//     window as it opens and after a resize.
 //   platformChoice
 //     A Wayland session, Weston's socket in WAYLAND_DISPLAY, beside the X display, and no
 //     platform chosen: the window opens on the X display, as it would through XWayland.
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "contrast.h"
 #include "process.h"
@@ -97,6 +99,38 @@ QRect FrameOf(const QImage& output) {
     const auto [left, right] = span(columns);
     if (top < 0 || left < 0) return {};
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+/// Where the title's ink is in the title bar of the frame on a picture: the first and last
+/// columns, from the frame's left edge, in the title band between the icon and the buttons that
+/// have pixels of another colour than the bar's own (-1 if none), and the one of those pixels
+/// that stands out most from the bar.
+struct TitleInk {
+    int first = -1;
+    int last = -1;
+    QRgb ink = 0;
+    QRgb bar = 0;
+};
+
+TitleInk TitleInkOf(const QImage& output, QRect frame) {
+    TitleInk title;
+    title.bar = output.pixel(frame.left() + kTitleClipLeft, frame.top() + 2);
+    for (int x = kTitleClipLeft; x < kTitleClipRight; ++x) {
+        for (int y = kTitleTop; y < kTitleBottom; ++y) {
+            if (output.pixel(frame.left() + x, frame.top() + y) != title.bar) {
+                if (title.first < 0) title.first = x;
+                title.last = x;
+                break;
+            }
+        }
+    }
+    title.ink = title.bar;
+    for (int x = std::max(title.first, 0); x <= title.last; ++x)
+        for (int y = kTitleTop; y < kTitleBottom; ++y) {
+            const QRgb pixel = output.pixel(frame.left() + x, frame.top() + y);
+            if (Contrast(pixel, title.bar) > Contrast(title.ink, title.bar)) title.ink = pixel;
+        }
+    return title;
 }
 
 /// A Weston compositor of its own, with its own runtime directory and socket.
@@ -337,6 +371,7 @@ private slots:
     void title();
     void request_data();
     void request();
+    void closeButton_data();
     void closeButton();
     void platformChoice();
     void cleanup();
@@ -345,6 +380,9 @@ private:
     /// Weston's X11 back end and the program in it, its window shown at its size, the pointer on
     /// it and every configure event answered.
     void StartOnX11Backend();
+    /// Makes the request after the trace's first `mark` messages, and waits until the program
+    /// has answered it and its window has settled.
+    void Make(const Request& request, qsizetype mark);
     /// Whether the program's window stays at its size on Weston's output within `timeout` ms.
     bool Settled(int timeout);
     QString Saw(qsizetype mark = 0) const { return nested_->Trace().Since(mark).Summary(); }
@@ -396,27 +434,9 @@ void WaylandProbe::title() {
         30000);
     QVERIFY2(shown && client_->Running(), qPrintable(NotShown(*client_, frame_, *nested_)));
 
-    // The title's ink: pixels in the title band, between the icon and the buttons, that differ
-    // from the bar's own colour.
-    const QRgb bar = output.pixel(frame_.left() + kTitleClipLeft, frame_.top() + 2);
-    int first = -1;
-    int last = -1;
-    for (int x = kTitleClipLeft; x < kTitleClipRight; ++x) {
-        for (int y = kTitleTop; y < kTitleBottom; ++y) {
-            if (output.pixel(frame_.left() + x, frame_.top() + y) != bar) {
-                if (first < 0) first = x;
-                last = x;
-                break;
-            }
-        }
-    }
-    QVERIFY2(first >= 0, "the inactive title bar shows a title");
-    QRgb ink = bar;
-    for (int x = first; x <= last; ++x)
-        for (int y = kTitleTop; y < kTitleBottom; ++y) {
-            const QRgb pixel = output.pixel(frame_.left() + x, frame_.top() + y);
-            if (Contrast(pixel, bar) > Contrast(ink, bar)) ink = pixel;
-        }
+    const TitleInk title = TitleInkOf(output, frame_);
+    QVERIFY2(title.first >= 0, "the inactive title bar shows a title");
+    const auto [first, last, ink, bar] = title;
     const QString readable = QStringLiteral("the inactive title is readable: %1 on %2, %3:1")
                                  .arg(QColor(ink).name(), QColor(bar).name())
                                  .arg(Contrast(ink, bar), 0, 'f', 2);
@@ -472,19 +492,13 @@ void WaylandProbe::request_data() {
     for (int k = 0; k < int(std::size(kRequests)); ++k) QTest::newRow(kRequests[k].tag) << k;
 }
 
-void WaylandProbe::request() {
-    QFETCH(int, index);
-    const Request& request = kRequests[index];
-    StartOnX11Backend();
-    if (QTest::currentTestFailed()) return;
+void WaylandProbe::Make(const Request& request, qsizetype mark) {
     if (request.needs_keyboard) {
         const bool focused = QTest::qWaitFor(
             [&] { return nested_->Trace().LastEvent("wl_keyboard", {"enter", "leave"}) == "enter"; }, 20000);
         QVERIFY2(focused, qPrintable(QStringLiteral("%1: the window has the keyboard; the program saw %2")
                                          .arg(request.name, Saw())));
     }
-
-    const qsizetype mark = nested_->Trace().Messages().size();
     QVERIFY2(request.send(*x11_, frame_, *nested_),
              qPrintable(QStringLiteral("%1: the press takes effect; the program saw %2").arg(request.name, Saw(mark))));
     const bool answered = QTest::qWaitFor(
@@ -495,7 +509,17 @@ void WaylandProbe::request() {
                                                         .arg(request.name, Saw(mark))));
     }
     x11_->Move(frame_.center());
-    Settled(15000);
+    (void)Settled(15000);
+}
+
+void WaylandProbe::request() {
+    QFETCH(int, index);
+    const Request& request = kRequests[index];
+    StartOnX11Backend();
+    if (QTest::currentTestFailed()) return;
+    const qsizetype mark = nested_->Trace().Messages().size();
+    Make(request, mark);
+    if (QTest::currentTestFailed()) return;
 
     QStringList asked;
     for (const QSize& size : nested_->Trace().Since(mark).ConfiguredSizes())
@@ -512,11 +536,31 @@ void WaylandProbe::request() {
                             .arg(Saw(mark), ProgramMessages(*nested_))));
 }
 
-// The title bar's close button, pressed and released as one step while no configure event is
-// waiting for its answer (one that came between them would leave the press without its release).
+// The title bar's close button, on the window as it opens and once it is back at its size after
+// a resize: pressed and released as one step once no configure event is waiting for its answer
+// (one that came between them would leave the press without its release).
+void WaylandProbe::closeButton_data() {
+    QTest::addColumn<int>("before");  // the request made first, an index of kRequests, or -1
+    QTest::newRow("at-once") << -1;
+    for (int k = 0; k < int(std::size(kRequests)); ++k)
+        if (std::string_view(kRequests[k].tag) == "corner-resize") QTest::newRow("after-corner-resize") << k;
+}
+
 void WaylandProbe::closeButton() {
+    QFETCH(int, before);
     StartOnX11Backend();
     if (QTest::currentTestFailed()) return;
+    if (before >= 0) {
+        Make(kRequests[before], nested_->Trace().Messages().size());
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(Quiet(*nested_, 20000) && Settled(15000),
+                 qPrintable(QStringLiteral("after %1, the window is back at its size with every configure event "
+                                           "answered: its window %2 x %3; the program saw %4")
+                                .arg(kRequests[before].name)
+                                .arg(frame_.width())
+                                .arg(frame_.height())
+                                .arg(Saw())));
+    }
     const qsizetype mark = nested_->Trace().Messages().size();
     x11_->Click({frame_.right() - kCloseFromRight, frame_.top() + 15});
     const bool ended = client_->WaitForEnd(20000);
