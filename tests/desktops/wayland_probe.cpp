@@ -20,7 +20,8 @@
 //     platform chosen: the window opens on the X display, as it would through XWayland.
 // Each step waits for the state it needs, read from the program's protocol trace and from
 // pictures of Weston's output, before the next: input goes to the window only once it has the
-// pointer (and the keyboard, for a shortcut) and no configure event is waiting for its answer.
+// pointer (and the keyboard, for a shortcut) and no configure event is waiting for its answer,
+// and a drag is over once Weston gives the pointer back.
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -280,8 +281,16 @@ struct X11 : X11Display {
     }
     /// Moves to `at` and presses and releases the left button there, as one step.
     void Click(QPoint at) const {
+        Press(at);
+        Release();
+    }
+    /// Moves to `at` and presses the left button there.
+    void Press(QPoint at) const {
         Fake(XCB_MOTION_NOTIFY, 0, at);
         Fake(XCB_BUTTON_PRESS, 1);
+        Send();
+    }
+    void Release() const {
         Fake(XCB_BUTTON_RELEASE, 1);
         Send();
     }
@@ -303,44 +312,51 @@ struct Request {
     const char* tag;
     const char* name;
     bool needs_keyboard;  // a shortcut goes to the window with the keyboard
+    bool drags;           // Weston takes the pointer for a drag, and gives it back at its end
     std::function<bool(const X11&, QRect frame, const Weston&)> send;
 };
 
 const Request kRequests[] = {
-    {"maximize-shortcut", "Weston's maximize shortcut, Super+Shift+M", true,
+    {"maximize-shortcut", "Weston's maximize shortcut, Super+Shift+M", true, false,
      [](const X11& x11, QRect frame, const Weston&) {
          x11.Move(frame.center());
          x11.Keys({kSuper, kShift, kM});
          return true;
      }},
-    {"fullscreen-shortcut", "Weston's fullscreen shortcut, Super+Shift+F", true,
+    {"fullscreen-shortcut", "Weston's fullscreen shortcut, Super+Shift+F", true, false,
      [](const X11& x11, QRect frame, const Weston&) {
          x11.Move(frame.center());
          x11.Keys({kSuper, kShift, kF});
          return true;
      }},
-    {"maximize-button", "the title bar's maximize button", false,
+    {"maximize-button", "the title bar's maximize button", false, false,
      [](const X11& x11, QRect frame, const Weston&) {
          x11.Click({frame.right() - kMaximizeFromRight, frame.top() + 15});
          return true;
      }},
-    // Weston takes the drag from the press on, itself.
-    {"super-resize", "resizing with Super and the right button", false,
-     [](const X11& x11, QRect frame, const Weston&) {
+    // Weston takes the drag on the press, itself; the window loses the pointer to it.
+    {"super-resize", "resizing with Super and the right button", false, true,
+     [](const X11& x11, QRect frame, const Weston& weston) {
+         const qsizetype mark = weston.Trace().Messages().size();
+         const auto taken = [&] { return weston.Trace().Since(mark).Events("wl_pointer", "leave") > 0; };
          x11.Move(frame.center());
          x11.Fake(XCB_KEY_PRESS, x11.Keycode(kSuper));
          const bool took = x11.Drag(frame.topLeft() + QPoint(frame.width() * 4 / 5, frame.height() * 4 / 5),
-                                    {120, 90}, 3, [] { return true; });
+                                    {120, 90}, 3, taken);
          x11.Fake(XCB_KEY_RELEASE, x11.Keycode(kSuper));
          x11.Send();
          return took;
      }},
-    // Weston takes the drag once the program, pressed on its frame's corner, has asked it to.
-    {"corner-resize", "resizing by the frame's bottom right corner", false,
+    // Weston takes the drag once the program, pressed on its frame's corner, has asked it to;
+    // the window then loses the pointer to it.
+    {"corner-resize", "resizing by the frame's bottom right corner", false, true,
      [](const X11& x11, QRect frame, const Weston& weston) {
          const qsizetype mark = weston.Trace().Messages().size();
-         const auto asked = [&] { return weston.Trace().Since(mark).Requests("xdg_toplevel", "resize") > 0; };
-         return x11.Drag(frame.bottomRight(), {100, 80}, 1, asked);
+         const auto taken = [&] {
+             const WaylandTrace since = weston.Trace().Since(mark);
+             return since.Requests("xdg_toplevel", "resize") > 0 && since.Events("wl_pointer", "leave") > 0;
+         };
+         return x11.Drag(frame.bottomRight(), {100, 80}, 1, taken);
      }},
 };
 
@@ -501,6 +517,17 @@ void WaylandProbe::Make(const Request& request, qsizetype mark) {
     }
     QVERIFY2(request.send(*x11_, frame_, *nested_),
              qPrintable(QStringLiteral("%1: the press takes effect; the program saw %2").arg(request.name, Saw(mark))));
+    x11_->Move(frame_.center());
+    if (request.drags) {
+        // The drag is over, and Weston has sent its last configure event for it, once the
+        // pointer is the window's again.
+        const bool given_back = QTest::qWaitFor(
+            [&] { return nested_->Trace().Since(mark).LastEvent("wl_pointer", {"enter", "leave"}) == "enter"; },
+            20000);
+        QVERIFY2(given_back, qPrintable(QStringLiteral("%1: Weston gives the pointer back to the window after the "
+                                                       "drag; the program saw %2")
+                                            .arg(request.name, Saw(mark))));
+    }
     const bool answered = QTest::qWaitFor(
         [&] { return !nested_->Trace().Since(mark).ConfiguredSizes().isEmpty() || !client_->Running(); }, 20000);
     if (answered) {
@@ -508,7 +535,6 @@ void WaylandProbe::Make(const Request& request, qsizetype mark) {
                                                                    "it saw %2")
                                                         .arg(request.name, Saw(mark))));
     }
-    x11_->Move(frame_.center());
     (void)Settled(15000);
 }
 
@@ -537,8 +563,11 @@ void WaylandProbe::request() {
 }
 
 // The title bar's close button, on the window as it opens and once it is back at its size after
-// a resize: pressed and released as one step once no configure event is waiting for its answer
-// (one that came between them would leave the press without its release).
+// a resize. Weston answers a press on a window that has not taken the size it last asked for
+// with a configure event for that size again, and a release that reaches the program before it
+// has answered that event and gone back to its own size does not close the window. So the button
+// is released once every configure event is answered and the window is back at its size, as
+// after a person's click.
 void WaylandProbe::closeButton_data() {
     QTest::addColumn<int>("before");  // the request made first, an index of kRequests, or -1
     QTest::newRow("at-once") << -1;
@@ -562,11 +591,20 @@ void WaylandProbe::closeButton() {
                                 .arg(Saw())));
     }
     const qsizetype mark = nested_->Trace().Messages().size();
-    x11_->Click({frame_.right() - kCloseFromRight, frame_.top() + 15});
+    x11_->Press({frame_.right() - kCloseFromRight, frame_.top() + 15});
+    QVERIFY2(Quiet(*nested_, 20000) && Settled(15000),
+             qPrintable(QStringLiteral("pressed on the close button, the window is at its size with every configure "
+                                       "event answered: its window %1 x %2; the program saw %3")
+                            .arg(frame_.width())
+                            .arg(frame_.height())
+                            .arg(Saw(mark))));
+    x11_->Release();
     const bool ended = client_->WaitForEnd(20000);
+    // A window that is gone from a program that still runs: the program hangs on its way out.
+    const bool window_gone = nested_->Trace().Since(mark).Requests("xdg_toplevel", "destroy") > 0;
     QVERIFY2(ended, qPrintable(QStringLiteral("the title bar's close button ends the program: it still runs 20 s "
-                                              "later, %1, %2 button events sent to it; it saw: %3")
-                                   .arg(ProcessState(client_->Id()))
+                                              "later, %1, its window %2, %3 button events sent to it; it saw: %4")
+                                   .arg(ProcessState(client_->Id()), window_gone ? "gone" : "still there")
                                    .arg(nested_->Trace().Since(mark).Events("wl_pointer", "button"))
                                    .arg(Saw(mark))));
     QVERIFY2(client_->EndedWell(),
