@@ -16,10 +16,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "window_geometry.h"
@@ -200,9 +202,25 @@ std::wstring Copied(const std::function<void()>& copy) {
     return text;
 }
 
+// The control at a point of the client area: the smallest place in the window's layout that
+// holds it, as a frame holds its controls too.
+std::string ControlAt(POINT at) {
+    std::string name = "(a place outside every control)";
+    long smallest = 0;
+    for (const expected::Place& place : expected::kPlaces) {
+        const RECT r = PlaceOf(place.name);
+        const long area = static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+        if (PtInRect(&r, at) && (smallest == 0 || area < smallest)) {
+            name = place.name;
+            smallest = area;
+        }
+    }
+    return name;
+}
+
 // The control that has the keyboard focus, as the program reports it through UI Automation:
 // the one element of the window whose state says it has the keyboard focus, named by the place
-// in the window's layout that holds its rectangle. Under this Wine, UI Automation's own
+// in the window's layout that holds its rectangle. Under Wine 10, UI Automation's own
 // GetFocusedElement answers with the desktop and no element has an AutomationId, but a search
 // of the window's elements reaches Qt's and reads their states and rectangles; GetFocus only
 // says that the window has the focus (the widgets have no native windows), and the system
@@ -235,18 +253,7 @@ std::string FocusedControl(HWND window) {
         return "(a control without a place)";
     }
     const POINT centre{(element.left + element.right) / 2 - client.left, (element.top + element.bottom) / 2 - client.top};
-    // The smallest place that holds the centre: a frame holds its controls too.
-    std::string name = "(a place outside every control)";
-    long smallest = 0;
-    for (const expected::Place& place : expected::kPlaces) {
-        const RECT r = PlaceOf(place.name);
-        const long area = static_cast<long>(r.right - r.left) * (r.bottom - r.top);
-        if (PtInRect(&r, centre) && (smallest == 0 || area < smallest)) {
-            name = place.name;
-            smallest = area;
-        }
-    }
-    return name;
+    return ControlAt(centre);
 }
 
 // The focus reaches `name` within a few seconds; otherwise fails, saying where it is.
@@ -357,7 +364,6 @@ public:
     }
     /// Saves the shot as a PNG file, through the Windows Imaging Component.
     bool Save(const std::wstring& path) const;
-    bool operator==(const Shot& other) const = default;
 
 private:
     int width_ = 0, height_ = 0;
@@ -435,23 +441,32 @@ protected:
 
     HWND Window() const { return program_.Window(); }
 
-    // The client area once it is drawn: the schematics' blue shows and two shots a moment
-    // apart agree, however slowly the machine draws.
+    // The client area once it is drawn: both schematics show their blue, the same in two shots
+    // a moment apart, however slowly the machine draws. (The text cursor blinks elsewhere.)
     Shot DrawnShot() const {
+        const RECT pictures[] = {PlaceOf("Image2"), PlaceOf("Image3")};
+        const auto drawn_alike = [&](const Shot& one, const Shot& other) {
+            bool blue = false;
+            for (const RECT& place : pictures) {
+                for (int y = place.top; y < place.bottom && y < one.Height(); ++y) {
+                    for (int x = place.left; x < place.right && x < one.Width(); ++x) {
+                        if (one.At(x, y) != other.At(x, y)) return false;
+                        blue = blue || one.At(x, y) == kSchematicBlue;
+                    }
+                }
+            }
+            return blue;
+        };
         Shot shot(Window());
-        const RECT picture = PlaceOf("Image2");
         const auto drawn = [&] {
             Settle();
             Shot again(Window());
-            const bool same = again == shot;
+            const bool alike = again.Width() == shot.Width() && again.Height() == shot.Height() &&
+                               drawn_alike(again, shot);
             shot = std::move(again);
-            if (!same) return false;
-            for (int y = picture.top; y < picture.bottom && y < shot.Height(); ++y)
-                for (int x = picture.left; x < picture.right && x < shot.Width(); ++x)
-                    if (shot.At(x, y) == kSchematicBlue) return true;
-            return false;
+            return alike;
         };
-        EXPECT_TRUE(WaitFor("the window to be drawn", drawn, 10s));
+        EXPECT_TRUE(WaitFor("the schematics to be drawn", drawn, 10s));
         return shot;
     }
 
