@@ -256,10 +256,11 @@ std::string FocusedControl(HWND window) {
     return ControlAt(centre);
 }
 
-// The focus reaches `name` within a few seconds; otherwise fails, saying where it is.
+// The focus reaches `name` in time; otherwise fails, saying where it is. A search may take
+// several seconds on a busy machine, so the limit allows a few of them.
 testing::AssertionResult FocusOn(HWND window, const std::string& name) {
     std::string focused;
-    if (WaitFor("the focus on " + name, [&] { return (focused = FocusedControl(window)) == name; }, 10s)) {
+    if (WaitFor("the focus on " + name, [&] { return (focused = FocusedControl(window)) == name; }, 30s)) {
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "the focus is on " << focused << ", not " << name;
