@@ -19,5 +19,5 @@ int main(int argc, char* argv[]) {
     Form1 form;
     AdaptToWayland(form);
     form.show();
-    return QApplication::exec();
+    return LeaveDisplayPlatform(QApplication::exec());
 }

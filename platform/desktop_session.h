@@ -18,3 +18,10 @@ void DisplayPlatformStarted();
 /// inactive window's title a readable grey; elsewhere does nothing. Call after the application's
 /// palette is set and before the window is first shown.
 void AdaptToWayland(QWidget& window);
+
+/// Call with the status the event loop ended with. On the Wayland platform the program ends
+/// there with that status, without taking Qt down: Qt's connection to the compositor, taken
+/// down while its event thread waits to read from the compositor, can wait for that thread for
+/// ever. The window has closed and the program keeps nothing, so nothing is lost. Elsewhere
+/// returns the status.
+int LeaveDisplayPlatform(int status);

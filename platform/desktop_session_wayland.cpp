@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Qt's Wayland title bar shows maximize and minimize buttons whatever the window's hints, and
@@ -81,6 +84,12 @@ private:
 };
 
 }  // namespace
+
+int LeaveDisplayPlatform(int status) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return status;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 void AdaptToWayland(QWidget& window) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;

@@ -1,12 +1,14 @@
 // Reads a screenshot of the program's window and checks that every text and every picture line
 // stands out from what is behind it by a contrast ratio of at least 4.5:1, the ratio that keeps
 // small text readable. For each place on the window it takes the commonest colour as the
-// background and the pixel that differs most from it as the ink.
-//   contrast_check WINDOW.png
+// background and the pixel that differs most from it as the ink. A Qt Test with a row for each
+// place:
+//   contrast_check WINDOW.png [QTEST ARGUMENTS]
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QRect>
+#include <QTest>
 
 #include <cstdio>
 
@@ -47,42 +49,70 @@ const Place kPlaces[] = {
 
 }  // namespace
 
+class ContrastCheck : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ContrastCheck(QImage image) : image_(std::move(image)) {}
+
+private slots:
+    void place_data();
+    void place();
+
+private:
+    QImage image_;
+};
+
+void ContrastCheck::place_data() {
+    QTest::addColumn<QRect>("rect");
+    for (const Place& place : kPlaces) QTest::newRow(place.name) << place.rect;
+}
+
+void ContrastCheck::place() {
+    QFETCH(QRect, rect);
+    rect = rect.intersected(image_.rect());
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) ++counts[image_.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    QRgb ink = background;
+    int drawn = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (Contrast(it.key(), background) > Contrast(ink, background)) ink = it.key();
+        if (Contrast(it.key(), background) >= 1.5) drawn += it.value();
+    }
+    const double ratio = Contrast(ink, background);
+    const QString measure = QStringLiteral("ink %1 on %2  %3:1  (%4 pixels drawn)")
+                                .arg(QColor(ink).name(), QColor(background).name())
+                                .arg(ratio, 5, 'f', 2)
+                                .arg(drawn);
+    qInfo("%s", qPrintable(measure));
+    // A handful of pixels is not a text or a picture: it was not drawn where it belongs.
+    QVERIFY2(drawn >= 8, qPrintable("drawn where it belongs: " + measure));
+    QVERIFY2(ratio >= kReadableContrast, qPrintable("readable: " + measure));
+}
+
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: contrast_check WINDOW.png\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: contrast_check WINDOW.png [Qt Test arguments]\n");
         return 2;
     }
-    const QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
+    QImage image = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 2;
     }
-    int failures = 0;
-    for (const Place& place : kPlaces) {
-        const QRect rect = place.rect.intersected(image.rect());
-        QHash<QRgb, int> counts;
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            for (int x = rect.left(); x <= rect.right(); ++x) ++counts[image.pixel(x, y)];
-        QRgb background = 0;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > most) {
-                most = it.value();
-                background = it.key();
-            }
-        }
-        QRgb ink = background;
-        int drawn = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (Contrast(it.key(), background) > Contrast(ink, background)) ink = it.key();
-            if (Contrast(it.key(), background) >= 1.5) drawn += it.value();
-        }
-        const double ratio = Contrast(ink, background);
-        // A handful of pixels is not a text or a picture: it was not drawn where it belongs.
-        const bool ok = drawn >= 8 && ratio >= kReadableContrast;
-        std::printf("%s: %-28s ink %s on %s  %5.2f:1  (%d pixels drawn)\n", ok ? "ok  " : "FAIL", place.name,
-                    qPrintable(QColor(ink).name()), qPrintable(QColor(background).name()), ratio, drawn);
-        failures += !ok;
-    }
-    return failures == 0 ? 0 : 1;
+    ContrastCheck check(std::move(image));
+    QStringList arguments{argv[0]};
+    for (int k = 2; k < argc; ++k) arguments << argv[k];
+    return QTest::qExec(&check, arguments);
 }
+
+#include "contrast_check.moc"

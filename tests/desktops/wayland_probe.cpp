@@ -1,17 +1,27 @@
 // Runs the program on Qt's Wayland platform under nested Weston compositors that it starts and
-// stops itself, and looks at the window from outside:
-//   wayland_probe title WESTON SCREENSHOOTER PROGRAM
+// stops itself, and looks at the window from outside. A Qt Test of its own, whose functions
+// each start their own compositor:
+//   wayland_probe WESTON SCREENSHOOTER PROGRAM [QTEST ARGUMENTS, e.g. a function's name]
+//   title
 //     Weston's headless back end, which activates no window: the title of the inactive window
 //     is whole and centred in the title bar that Qt draws.
-//   wayland_probe requests WESTON SCREENSHOOTER PROGRAM
+//   request:maximize-shortcut, request:fullscreen-shortcut, request:maximize-button,
+//   request:super-resize, request:corner-resize
 //     Weston's X11 back end in a window on the X display in DISPLAY, whose pointer and keys
 //     the probe drives through XTEST: Weston's maximize and fullscreen shortcuts, the title
 //     bar's maximize button, resizing with Super and the right button and by the frame's
-//     corner. After each the program still runs and its window has its size; at the end the
-//     title bar's close button ends it with status 0.
-//   wayland_probe platform-choice WESTON SCREENSHOOTER PROGRAM
+//     corner. Weston asks for a size, and afterwards the program still runs and its window
+//     has its size.
+//   closeButton:at-once, closeButton:after-corner-resize
+//     The same back end: the title bar's close button ends the program with status 0, on the
+//     window as it opens and after a resize.
+//   platformChoice
 //     A Wayland session, Weston's socket in WAYLAND_DISPLAY, beside the X display, and no
 //     platform chosen: the window opens on the X display, as it would through XWayland.
+// Each step waits for the state it needs, read from the program's protocol trace and from
+// pictures of Weston's output, before the next: input goes to the window only once it has the
+// pointer (and the keyboard, for a shortcut) and no configure event is waiting for its answer,
+// and a drag is over once Weston gives the pointer back.
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +30,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <xcb/xtest.h>
 
@@ -28,15 +38,14 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string_view>
 
-#include "checks.h"
 #include "contrast.h"
 #include "process.h"
+#include "wayland_trace.h"
 #include "x11_display.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Qt's title bar: 30 pixels high with 3-pixel borders round the 322 x 264 client area; its
 // title is clipped between the window icon and the minimize button.
@@ -49,14 +58,17 @@ constexpr int kTitleClipRight = 251;
 constexpr int kMaximizeFromRight = 39;
 constexpr int kCloseFromRight = 16;
 
-// weston.ini: a plain background that no window pixel has, no panel, no animations.
+// weston.ini: a plain background that no window pixel has, no panel, no animations, and no
+// on-screen keyboard to cover the output when an edit box has the focus.
 constexpr const char* kWestonIni =
     "[core]\nidle-time=0\n"
     "[shell]\nbackground-color=0xff204060\npanel-position=none\nlocking=false\n"
-    "animation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n";
+    "animation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n"
+    "[input-method]\npath=\n";
 constexpr QRgb kBackground = 0xff204060;
 
-void Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+// How long a look at the window waits before it looks again, to tell a frame that stays.
+constexpr int kSettleMs = 250;
 
 /// The window's frame on a picture of Weston's output: the rows and columns that hold more
 /// non-background pixels than a pointer could.
@@ -90,13 +102,45 @@ QRect FrameOf(const QImage& output) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+/// Where the title's ink is in the title bar of the frame on a picture: the first and last
+/// columns, from the frame's left edge, in the title band between the icon and the buttons that
+/// have pixels of another colour than the bar's own (-1 if none), and the one of those pixels
+/// that stands out most from the bar.
+struct TitleInk {
+    int first = -1;
+    int last = -1;
+    QRgb ink = 0;
+    QRgb bar = 0;
+};
+
+TitleInk TitleInkOf(const QImage& output, QRect frame) {
+    TitleInk title;
+    title.bar = output.pixel(frame.left() + kTitleClipLeft, frame.top() + 2);
+    for (int x = kTitleClipLeft; x < kTitleClipRight; ++x) {
+        for (int y = kTitleTop; y < kTitleBottom; ++y) {
+            if (output.pixel(frame.left() + x, frame.top() + y) != title.bar) {
+                if (title.first < 0) title.first = x;
+                title.last = x;
+                break;
+            }
+        }
+    }
+    title.ink = title.bar;
+    for (int x = std::max(title.first, 0); x <= title.last; ++x)
+        for (int y = kTitleTop; y < kTitleBottom; ++y) {
+            const QRgb pixel = output.pixel(frame.left() + x, frame.top() + y);
+            if (Contrast(pixel, title.bar) > Contrast(title.ink, title.bar)) title.ink = pixel;
+        }
+    return title;
+}
+
 /// A Weston compositor of its own, with its own runtime directory and socket.
 class Weston {
 public:
     Weston(const QString& weston, const QStringList& backend, const QString& name) : socket_(name) {
-        if (!runtime_.isValid()) std::exit(2);
+        if (!runtime_.isValid()) return;
         QFile ini(runtime_.filePath("weston.ini"));
-        if (!ini.open(QIODevice::WriteOnly) || ini.write(kWestonIni) < 0) std::exit(2);
+        if (!ini.open(QIODevice::WriteOnly) || ini.write(kWestonIni) < 0) return;
         ini.close();
         QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment_ = QProcessEnvironment::systemEnvironment();
@@ -104,14 +148,13 @@ public:
         process_ = std::make_unique<Process>(
             weston, backend + QStringList{"--socket=" + name, "--config=" + ini.fileName(), "--idle-time=0"},
             environment_, runtime_.filePath("weston.log"));
-        if (!WaitFor([&] { return QFile::exists(runtime_.filePath(name)) || !process_->Running(); }, 20s) ||
-            !process_->Running()) {
-            std::fprintf(stderr, "Weston did not start:\n%s\n", qPrintable(Log("weston.log")));
-            process_->Stop();
-            std::exit(2);
-        }
+        started_ = QTest::qWaitFor([&] { return QFile::exists(runtime_.filePath(name)) || !process_->Running(); },
+                                   20000) &&
+                   process_->Running();
     }
 
+    /// Whether it runs and takes clients on its socket.
+    bool Started() const { return started_; }
     /// The environment of a client of this compositor.
     QProcessEnvironment Client() const {
         QProcessEnvironment environment = environment_;
@@ -123,13 +166,15 @@ public:
         QFile log(Path(file));
         return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
     }
-    bool Running() { return process_->Running(); }
+    /// The program's protocol trace, as far as it has been written.
+    WaylandTrace Trace() const { return WaylandTrace(Log("program.log")); }
 
 private:
     QTemporaryDir runtime_;
     QString socket_;
     QProcessEnvironment environment_;
     std::unique_ptr<Process> process_;
+    bool started_ = false;
 };
 
 std::unique_ptr<Process> StartProgram(const Weston& weston, const QString& program) {
@@ -147,70 +192,8 @@ std::unique_ptr<Process> StartProgram(const Weston& weston, const QString& progr
     return std::make_unique<Process>(program, QStringList{}, environment, weston.Path("program.log"));
 }
 
-// The protocol trace that WAYLAND_DEBUG gives, a line a message: its time stamp in brackets,
-// "-> " before a request the program sent (nothing before an event it was sent), then the
-// object and the message, "xdg_surface@14.configure(1)". From libwayland 1.23 on, an object is
-// written "xdg_surface#14", and the name of the event queue comes first in braces,
-// "{Default Queue} ".
-constexpr const char* kTraceLineStart = R"(^\[[^\]]*\] *(?:\{[^}]*\} *)?)";
-
-/// A pattern for messages of the trace: one of the `interfaces` on any object, one of the
-/// `messages`, its opening parenthesis and then `arguments` (all regular expressions).
-QString TraceMessage(const QString& interfaces, const QString& messages, const QString& arguments = {}) {
-    return QStringLiteral(R"((?:%1)[@#]\d+\.(?:%2)\()").arg(interfaces, messages) + arguments;
-}
-
-/// The trace's lines of the events that the program was sent, as TraceMessage() names them.
-QRegularExpression TraceEvent(const QString& interface, const QString& message, const QString& arguments = {}) {
-    return QRegularExpression(kTraceLineStart + TraceMessage(interface, message, arguments),
-                              QRegularExpression::MultilineOption);
-}
-
-/// The trace's lines of the requests that the program sent, as TraceMessage() names them.
-QRegularExpression TraceRequest(const QString& interface, const QString& message, const QString& arguments = {}) {
-    return QRegularExpression(kTraceLineStart + QStringLiteral("-> ") + TraceMessage(interface, message, arguments),
-                              QRegularExpression::MultilineOption);
-}
-
-/// The sizes that the compositor configured for the window, in the order it sent them.
-QList<QSize> ConfiguredSizes(const Weston& weston) {
-    static const QRegularExpression configure = TraceEvent("xdg_toplevel", "configure", R"((\d+), (\d+),)");
-    QList<QSize> sizes;
-    auto match = configure.globalMatch(weston.Log("program.log"));
-    while (match.hasNext()) {
-        const auto m = match.next();
-        sizes.append(QSize(m.captured(1).toInt(), m.captured(2).toInt()));
-    }
-    return sizes;
-}
-
-/// What the program wrote besides the protocol trace, whose lines start with a time stamp.
-QString ProgramMessages(const Weston& weston) {
-    QStringList lines = weston.Log("program.log").split('\n');
-    lines.removeIf([](const QString& line) { return line.startsWith('[') || line.isEmpty(); });
-    return lines.join('\n');
-}
-
-/// The input, configure and close events of the protocol trace after its first `from`
-/// characters, without their time stamps: the last `count` of them, to tell what was seen.
-QString EventsSince(const Weston& weston, qsizetype from, int count = 12) {
-    static const QRegularExpression event(
-        kTraceLineStart +
-            QStringLiteral("((?:-> )?%1.*)$")
-                .arg(TraceMessage("wl_pointer|wl_keyboard|xdg_toplevel|xdg_surface",
-                                  "enter|leave|button|configure|ack_configure|close|resize|move|set_maximized|"
-                                  "unset_maximized|set_fullscreen|unset_fullscreen")),
-        QRegularExpression::MultilineOption);
-    QStringList lines;
-    auto match = event.globalMatch(weston.Log("program.log").mid(from));
-    while (match.hasNext()) lines << match.next().captured(1).trimmed();
-    if (lines.isEmpty()) return "no input or configure events";
-    const qsizetype skipped = std::max<qsizetype>(0, lines.size() - count);
-    return (skipped ? QStringLiteral("%1 earlier events, then ").arg(skipped) : QString()) +
-           lines.mid(skipped).join("; ");
-}
-
-qsizetype TraceLength(const Weston& weston) { return weston.Log("program.log").size(); }
+/// What the program wrote besides the protocol trace.
+QString ProgramMessages(const Weston& weston) { return weston.Trace().OtherLines().join('\n'); }
 
 /// What the kernel says a running process is doing: its state and, for each thread, where it waits.
 QString ProcessState(qint64 pid) {
@@ -227,80 +210,17 @@ QString ProcessState(qint64 pid) {
         .arg(state.match(read(QStringLiteral("/proc/%1/status").arg(pid))).captured(1), threads.join(", "));
 }
 
-/// Says whether the program's window was shown with its frame, and if not what it printed.
-bool ExpectShown(bool shown, Process& client, QRect frame, const Weston& weston) {
-    Expect(shown, QStringLiteral("window shown with its frame: the program %1, its window %2 x %3")
-                      .arg(client.Running() ? "runs" : "has ended")
-                      .arg(frame.width())
-                      .arg(frame.height()));
-    if (!shown) std::printf("%s\n", qPrintable(ProgramMessages(weston)));
-    return shown;
+/// Why the window was not shown with its frame: whether the program runs, the frame, what it wrote.
+QString NotShown(Process& client, QRect frame, const Weston& weston) {
+    return QStringLiteral("window not shown with its frame: the program %1, its window %2 x %3; it wrote: %4")
+        .arg(client.Running() ? "runs" : "has ended")
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(ProgramMessages(weston));
 }
 
-// ---- 1. The title of a window that was never activated.
-
-void CheckTitle(const QString& weston_program, const QString& screenshooter, const QString& program) {
-    std::printf("-- Weston, headless\n");
-    Weston weston(weston_program, {"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480",
-                                   "--debug"},
-                  "delta-y-headless");
-    auto client = StartProgram(weston, program);
-    QDir shots(weston.Path(""));
-    QImage output;
-    QRect frame;
-    const auto shoot = [&] {
-        Process shooter(screenshooter, {}, weston.Client(), weston.Path("screenshooter.log"), shots.path());
-        shooter.WaitForEnd(10000);
-        output = QImage();
-        for (const QString& name : shots.entryList({"wayland-screenshot-*.png"})) {
-            output = QImage(shots.filePath(name)).convertToFormat(QImage::Format_RGB32);
-            shots.remove(name);
-        }
-        const QRect previous = frame;
-        frame = FrameOf(output);
-        return client->Running() && frame.size() == kFrameSize && frame == previous;
-    };
-    if (!ExpectShown(WaitFor(shoot, 30s, 250ms), *client, frame, weston)) return;
-
-    // The title's ink: pixels in the title band, between the icon and the buttons, that differ
-    // from the bar's own colour.
-    const QRgb bar = output.pixel(frame.left() + kTitleClipLeft, frame.top() + 2);
-    int first = -1;
-    int last = -1;
-    for (int x = kTitleClipLeft; x < kTitleClipRight; ++x) {
-        for (int y = kTitleTop; y < kTitleBottom; ++y) {
-            if (output.pixel(frame.left() + x, frame.top() + y) != bar) {
-                if (first < 0) first = x;
-                last = x;
-                break;
-            }
-        }
-    }
-    Expect(first >= 0, "the inactive title bar shows a title");
-    if (first < 0) return;
-    QRgb ink = bar;
-    for (int x = first; x <= last; ++x)
-        for (int y = kTitleTop; y < kTitleBottom; ++y) {
-            const QRgb pixel = output.pixel(frame.left() + x, frame.top() + y);
-            if (Contrast(pixel, bar) > Contrast(ink, bar)) ink = pixel;
-        }
-    Expect(Contrast(ink, bar) >= kReadableContrast,
-           QStringLiteral("the inactive title is readable: %1 on %2, %3:1")
-               .arg(QColor(ink).name(), QColor(bar).name())
-               .arg(Contrast(ink, bar), 0, 'f', 2));
-    // Whole and centred: as far from the bar's left end as from its right, and clear of the
-    // edges where the bar clips it.
-    const int left_gap = first;
-    const int right_gap = kFrameSize.width() - 1 - last;
-    Expect(first > kTitleClipLeft && last < kTitleClipRight - 1 && std::abs(left_gap - right_gap) <= 2,
-           QStringLiteral("the inactive title is whole and centred: columns %1 to %2 of %3, clipped at %4 and %5")
-               .arg(first).arg(last).arg(kFrameSize.width()).arg(kTitleClipLeft).arg(kTitleClipRight));
-    client->Stop();
-}
-
-// ---- 2. Requests to change the window's size, through Weston's X11 back end.
-
-/// The X display that Weston's X11 back end shows its output on, and its pointer and keys.
+/// The X display that Weston's X11 back end shows its output on, and its pointer and keys. The
+/// input of one step is sent at once, in the order given.
 struct X11 : X11Display {
     xcb_window_t output = 0;  // Weston's window
     QPoint origin;            // its place on the root window
@@ -334,232 +254,402 @@ struct X11 : X11Display {
         return 0;
     }
 
+    /// Queues one input event, at `at` on Weston's output for a motion.
     void Fake(std::uint8_t type, std::uint8_t detail, QPoint at = {}) const {
         const QPoint on_root = origin + at;
         xcb_test_fake_input(Connection(), type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? Root() : XCB_NONE,
                             static_cast<std::int16_t>(on_root.x()), static_cast<std::int16_t>(on_root.y()), 0);
-        xcb_flush(Connection());
-        Sleep(30);
     }
-    void Move(QPoint at) const { Fake(XCB_MOTION_NOTIFY, 0, at); }
-    void Drag(QPoint from, QPoint by, std::uint8_t button) const {
-        Move(from);
+    /// Sends what was queued.
+    void Send() const { xcb_flush(Connection()); }
+
+    void Move(QPoint at) const {
+        Fake(XCB_MOTION_NOTIFY, 0, at);
+        Send();
+    }
+    /// Presses `button` at `from`, waits until `held` says the press has taken effect, then
+    /// moves by `by` in ten steps and releases; says whether the press took effect in 10 s.
+    bool Drag(QPoint from, QPoint by, std::uint8_t button, const std::function<bool()>& held) const {
+        Fake(XCB_MOTION_NOTIFY, 0, from);
         Fake(XCB_BUTTON_PRESS, button);
-        for (int step = 1; step <= 10; ++step) Move(from + by * step / 10);
+        Send();
+        const bool took = QTest::qWaitFor(held, 10000);
+        for (int step = 1; step <= 10; ++step) Fake(XCB_MOTION_NOTIFY, 0, from + by * step / 10);
         Fake(XCB_BUTTON_RELEASE, button);
+        Send();
+        return took;
     }
+    /// Moves to `at` and presses and releases the left button there, as one step.
     void Click(QPoint at) const {
-        Move(at);
+        Press(at);
+        Release();
+    }
+    /// Moves to `at` and presses the left button there.
+    void Press(QPoint at) const {
+        Fake(XCB_MOTION_NOTIFY, 0, at);
         Fake(XCB_BUTTON_PRESS, 1);
+        Send();
+    }
+    void Release() const {
         Fake(XCB_BUTTON_RELEASE, 1);
+        Send();
     }
     void Keys(std::initializer_list<xcb_keysym_t> keysyms) const {
         for (xcb_keysym_t keysym : keysyms) Fake(XCB_KEY_PRESS, Keycode(keysym));
         for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it) Fake(XCB_KEY_RELEASE, Keycode(*it));
+        Send();
     }
 };
-
-// ---- 3. A Wayland session with XWayland, and no platform chosen.
-
-void CheckPlatformChoice(const X11Display& x11, const QString& weston_program, const QString& program) {
-    std::printf("-- A Wayland session with an X display beside it, no platform chosen\n");
-    Weston weston(weston_program, {"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480"},
-                  "delta-y-session");
-    QProcessEnvironment environment = weston.Client();
-    environment.insert("XDG_SESSION_TYPE", "wayland");
-    environment.insert("WAYLAND_DEBUG", "client");
-    environment.remove("QT_QPA_PLATFORM");
-    Process client(program, {}, environment, weston.Path("program.log"));
-    const bool on_x11 = WaitFor([&] { return x11.WindowOf(client.Id()).has_value() || !client.Running(); }, 30s) &&
-                        x11.WindowOf(client.Id()).has_value();
-    const qsizetype configured = ConfiguredSizes(weston).size();
-    Expect(on_x11 && configured == 0,
-           on_x11 ? QStringLiteral("the window opens on the X display, as it would through XWayland; Weston "
-                                   "configured %1 windows")
-                        .arg(configured)
-                  : QStringLiteral("the window does not open on the X display within 30 s: the program %1, Weston "
-                                   "configured %2 windows; it wrote: %3")
-                        .arg(client.Running() ? "runs" : "has ended")
-                        .arg(configured)
-                        .arg(ProgramMessages(weston)));
-}
 
 constexpr xcb_keysym_t kSuper = 0xffeb;
 constexpr xcb_keysym_t kShift = 0xffe1;
 constexpr xcb_keysym_t kM = 0x006d;
 constexpr xcb_keysym_t kF = 0x0066;
 
+/// A request to change the window's size, as the user makes it: `send` says whether the input
+/// took effect where it has a step to wait for.
 struct Request {
+    const char* tag;
     const char* name;
-    std::function<void(const X11&, QRect frame)> send;
+    bool needs_keyboard;  // a shortcut goes to the window with the keyboard
+    bool drags;           // Weston takes the pointer for a drag, and gives it back at its end
+    std::function<bool(const X11&, QRect frame, const Weston&)> send;
 };
 
 const Request kRequests[] = {
-    {"Weston's maximize shortcut, Super+Shift+M",
-     [](const X11& x11, QRect frame) {
+    {"maximize-shortcut", "Weston's maximize shortcut, Super+Shift+M", true, false,
+     [](const X11& x11, QRect frame, const Weston&) {
          x11.Move(frame.center());
          x11.Keys({kSuper, kShift, kM});
+         return true;
      }},
-    {"Weston's fullscreen shortcut, Super+Shift+F",
-     [](const X11& x11, QRect frame) {
+    {"fullscreen-shortcut", "Weston's fullscreen shortcut, Super+Shift+F", true, false,
+     [](const X11& x11, QRect frame, const Weston&) {
          x11.Move(frame.center());
          x11.Keys({kSuper, kShift, kF});
+         return true;
      }},
-    {"the title bar's maximize button",
-     [](const X11& x11, QRect frame) { x11.Click({frame.right() - kMaximizeFromRight, frame.top() + 15}); }},
-    {"resizing with Super and the right button",
-     [](const X11& x11, QRect frame) {
+    {"maximize-button", "the title bar's maximize button", false, false,
+     [](const X11& x11, QRect frame, const Weston&) {
+         x11.Click({frame.right() - kMaximizeFromRight, frame.top() + 15});
+         return true;
+     }},
+    // Weston takes the drag on the press, itself; the window loses the pointer to it.
+    {"super-resize", "resizing with Super and the right button", false, true,
+     [](const X11& x11, QRect frame, const Weston& weston) {
+         const qsizetype mark = weston.Trace().Messages().size();
+         const auto taken = [&] { return weston.Trace().Since(mark).Events("wl_pointer", "leave") > 0; };
          x11.Move(frame.center());
          x11.Fake(XCB_KEY_PRESS, x11.Keycode(kSuper));
-         x11.Drag(frame.topLeft() + QPoint(frame.width() * 4 / 5, frame.height() * 4 / 5), {120, 90}, 3);
+         const bool took = x11.Drag(frame.topLeft() + QPoint(frame.width() * 4 / 5, frame.height() * 4 / 5),
+                                    {120, 90}, 3, taken);
          x11.Fake(XCB_KEY_RELEASE, x11.Keycode(kSuper));
+         x11.Send();
+         return took;
      }},
-    {"resizing by the frame's bottom right corner",
-     [](const X11& x11, QRect frame) { x11.Drag(frame.bottomRight(), {100, 80}, 1); }},
+    // Weston takes the drag once the program, pressed on its frame's corner, has asked it to;
+    // the window then loses the pointer to it.
+    {"corner-resize", "resizing by the frame's bottom right corner", false, true,
+     [](const X11& x11, QRect frame, const Weston& weston) {
+         const qsizetype mark = weston.Trace().Messages().size();
+         const auto taken = [&] {
+             const WaylandTrace since = weston.Trace().Since(mark);
+             return since.Requests("xdg_toplevel", "resize") > 0 && since.Events("wl_pointer", "leave") > 0;
+         };
+         return x11.Drag(frame.bottomRight(), {100, 80}, 1, taken);
+     }},
 };
 
-/// Whether the program has acknowledged the last configure event that the compositor sent it.
-bool AcknowledgedAll(const Weston& weston) {
-    static const QRegularExpression sent = TraceEvent("xdg_surface", "configure", R"((\d+)\))");
-    static const QRegularExpression acknowledged = TraceRequest("xdg_surface", "ack_configure", R"((\d+)\))");
-    const QString trace = weston.Log("program.log");
-    QString last_sent;
-    QString last_acknowledged;
-    for (auto match = sent.globalMatch(trace); match.hasNext();) last_sent = match.next().captured(1);
-    for (auto match = acknowledged.globalMatch(trace); match.hasNext();) last_acknowledged = match.next().captured(1);
-    return last_sent == last_acknowledged;
-}
-
-/// The number of pointer button events the program was sent after the trace's first `from`
-/// characters.
-qsizetype ButtonEventsSince(const Weston& weston, qsizetype from) {
-    static const QRegularExpression button = TraceEvent("wl_pointer", "button");
-    qsizetype count = 0;
-    for (auto match = button.globalMatch(weston.Log("program.log").mid(from)); match.hasNext(); match.next()) ++count;
-    return count;
-}
-
-void CheckRequests(X11& x11, const QString& weston_program, const QString& program) {
-    std::printf("-- Weston, X11 back end\n");
-    Weston weston(weston_program, {"--backend=x11-backend.so", "--use-pixman", "--width=640", "--height=480"},
-                  "delta-y-x11");
-    if (!WaitFor([&] { return x11.FindOutput(); }, 20s)) {
-        Expect(false, "Weston's output window appears on the X display within 20 s");
-        return;
-    }
-    auto client = StartProgram(weston, program);
-    // The window as it stays: two looks a quarter second apart agree on a frame of its size.
-    QRect frame;
-    const auto settled = [&] {
-        const QRect previous = frame;
-        frame = FrameOf(x11.GrabOutput());
-        return !client->Running() || (frame.size() == kFrameSize && frame == previous);
-    };
-    if (!ExpectShown(WaitFor(settled, 30s, 250ms) && client->Running(), *client, frame, weston)) return;
-
-    // Weston follows the X pointer once it has entered its window from outside; the program
-    // knows the pointer is on its window when it is sent an enter event.
-    const auto pointer_on_window = [&] {
-        static const QRegularExpression enter = TraceEvent("wl_pointer", "enter");
-        for (int attempt = 1; attempt <= 3; ++attempt) {
-            const qsizetype mark = TraceLength(weston);
-            x11.Move(QPoint(1000, 760) - x11.origin);
-            x11.Move(frame.center());
-            if (WaitFor([&] { return weston.Log("program.log").mid(mark).contains(enter); }, 5s)) return true;
-        }
-        return false;
-    };
-    if (!pointer_on_window()) {
-        Expect(false, QStringLiteral("the pointer enters the window: the program saw %1").arg(EventsSince(weston, 0)));
-        return;
-    }
-
-    for (const Request& request : kRequests) {
-        const qsizetype configured = ConfiguredSizes(weston).size();
-        const qsizetype mark = TraceLength(weston);
-        bool answered = false;
-        for (int attempt = 1; attempt <= 3 && !answered && client->Running(); ++attempt) {
-            if (attempt > 1) {
-                std::printf("   %s: no configure event 10 s after it was sent, sending it again; the program saw: %s\n",
-                            request.name, qPrintable(EventsSince(weston, mark)));
-            }
-            request.send(x11, frame);
-            answered = WaitFor([&] { return ConfiguredSizes(weston).size() > configured || !client->Running(); },
-                               10s);
-        }
-        // Until the program has acknowledged the last of the configure events, and no more come.
-        qsizetype count = -1;
-        WaitFor(
-            [&] {
-                const qsizetype previous = count;
-                count = ConfiguredSizes(weston).size();
-                return !client->Running() || (count == previous && AcknowledgedAll(weston));
-            },
-            10s, 250ms);
-        x11.Move(frame.center());
-        frame = {};
-        WaitFor(settled, 15s, 250ms);
-        const QList<QSize> sizes = ConfiguredSizes(weston).mid(configured);
-        QStringList asked;
-        for (const QSize& size : sizes)
-            if (!size.isEmpty()) asked << QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
-        Expect(!asked.isEmpty(),
-               asked.isEmpty() ? QStringLiteral("%1: Weston asked for no size; the program saw: %2")
-                                     .arg(request.name, EventsSince(weston, mark))
-                               : QStringLiteral("%1: Weston asked for %2").arg(request.name, asked.join(", ")));
-        const bool alive = client->Running();
-        const bool kept = alive && frame.size() == kFrameSize;
-        Expect(kept, QStringLiteral("%1: the program %2, its window %3 x %4%5")
-                         .arg(request.name, alive ? "runs" : "has ended")
-                         .arg(frame.width())
-                         .arg(frame.height())
-                         .arg(kept ? QString() : "; the program saw: " + EventsSince(weston, mark)));
-        if (!alive) {
-            std::printf("%s\n", qPrintable(ProgramMessages(weston)));
-            return;
-        }
-    }
-
-    // A click that the program was never sent is sent again; one that it was sent must end it.
-    const QPoint close(frame.right() - kCloseFromRight, frame.top() + 15);
-    bool ended = false;
-    for (int attempt = 1; attempt <= 3 && !ended; ++attempt) {
-        const qsizetype mark = TraceLength(weston);
-        x11.Click(close);
-        ended = client->WaitForEnd(10000);
-        if (!ended) {
-            const qsizetype buttons = ButtonEventsSince(weston, mark);
-            std::printf("   the close button, click %d: the program still runs 10 s later, %s, %lld button events sent to "
-                        "it; it saw: %s\n",
-                        attempt, qPrintable(ProcessState(client->Id())), static_cast<long long>(buttons),
-                        qPrintable(EventsSince(weston, mark)));
-            if (buttons > 0) break;
-        }
-    }
-    const bool ended_well = ended && client->EndedWell();
-    Expect(ended_well, QStringLiteral("the title bar's close button ends the program with status 0: %1")
-                           .arg(!ended ? QStringLiteral("it still runs")
-                                       : QStringLiteral("it ended with status %1").arg(client->ExitCode())));
-    if (!ended_well) std::printf("%s\n", qPrintable(ProgramMessages(weston)));
+/// Waits until the program has answered every configure event and no more come for a while;
+/// says whether it did within `timeout` ms.
+bool Quiet(const Weston& weston, int timeout) {
+    return QTest::qWaitFor(
+        [&] {
+            const WaylandTrace before = weston.Trace();
+            if (!before.AcknowledgedAll()) return false;
+            QTest::qWait(kSettleMs);
+            const WaylandTrace after = weston.Trace();
+            return after.AcknowledgedAll() && after.ConfiguredSizes().size() == before.ConfiguredSizes().size();
+        },
+        timeout);
 }
 
 }  // namespace
 
+class WaylandProbe : public QObject {
+    Q_OBJECT
+
+public:
+    WaylandProbe(QString weston, QString screenshooter, QString program)
+        : weston_(std::move(weston)), screenshooter_(std::move(screenshooter)), program_(std::move(program)) {}
+
+private slots:
+    void title();
+    void request_data();
+    void request();
+    void closeButton_data();
+    void closeButton();
+    void platformChoice();
+    void cleanup();
+
+private:
+    /// Weston's X11 back end and the program in it, its window shown at its size, the pointer on
+    /// it and every configure event answered.
+    void StartOnX11Backend();
+    /// Makes the request after the trace's first `mark` messages, and waits until the program
+    /// has answered it and its window has settled.
+    void Make(const Request& request, qsizetype mark);
+    /// Whether the program's window stays at its size on Weston's output within `timeout` ms.
+    bool Settled(int timeout);
+    QString Saw(qsizetype mark = 0) const { return nested_->Trace().Since(mark).Summary(); }
+
+    QString weston_;
+    QString screenshooter_;
+    QString program_;
+    std::unique_ptr<X11> x11_;
+    std::unique_ptr<Weston> nested_;
+    std::unique_ptr<Process> client_;
+    QRect frame_;
+};
+
+void WaylandProbe::cleanup() {
+    client_.reset();
+    nested_.reset();
+    x11_.reset();
+    frame_ = {};
+}
+
+// The title of a window that was never activated.
+void WaylandProbe::title() {
+    nested_ = std::make_unique<Weston>(
+        weston_,
+        QStringList{"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480", "--debug"},
+        "delta-y-headless");
+    QVERIFY2(nested_->Started(), qPrintable("Weston did not start:\n" + nested_->Log("weston.log")));
+    client_ = StartProgram(*nested_, program_);
+    QDir shots(nested_->Path(""));
+    QImage output;
+    const auto shoot = [&] {
+        Process shooter(screenshooter_, {}, nested_->Client(), nested_->Path("screenshooter.log"), shots.path());
+        shooter.WaitForEnd(10000);
+        output = QImage();
+        for (const QString& name : shots.entryList({"wayland-screenshot-*.png"})) {
+            output = QImage(shots.filePath(name)).convertToFormat(QImage::Format_RGB32);
+            shots.remove(name);
+        }
+        return FrameOf(output);
+    };
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            if (!client_->Running()) return true;
+            const QRect first = shoot();
+            QTest::qWait(kSettleMs);
+            frame_ = shoot();
+            return frame_.size() == kFrameSize && frame_ == first;
+        },
+        30000);
+    QVERIFY2(shown && client_->Running(), qPrintable(NotShown(*client_, frame_, *nested_)));
+
+    const TitleInk title = TitleInkOf(output, frame_);
+    QVERIFY2(title.first >= 0, "the inactive title bar shows a title");
+    const auto [first, last, ink, bar] = title;
+    const QString readable = QStringLiteral("the inactive title is readable: %1 on %2, %3:1")
+                                 .arg(QColor(ink).name(), QColor(bar).name())
+                                 .arg(Contrast(ink, bar), 0, 'f', 2);
+    qInfo("%s", qPrintable(readable));
+    QVERIFY2(Contrast(ink, bar) >= kReadableContrast, qPrintable(readable));
+    // Whole and centred: as far from the bar's left end as from its right, and clear of the
+    // edges where the bar clips it.
+    const int left_gap = first;
+    const int right_gap = kFrameSize.width() - 1 - last;
+    QVERIFY2(first > kTitleClipLeft && last < kTitleClipRight - 1 && std::abs(left_gap - right_gap) <= 2,
+             qPrintable(QStringLiteral("the inactive title is whole and centred: columns %1 to %2 of %3, clipped at "
+                                       "%4 and %5")
+                            .arg(first).arg(last).arg(kFrameSize.width()).arg(kTitleClipLeft).arg(kTitleClipRight)));
+}
+
+bool WaylandProbe::Settled(int timeout) {
+    return QTest::qWaitFor(
+               [&] {
+                   if (!client_->Running()) return true;
+                   const QRect first = FrameOf(x11_->GrabOutput());
+                   QTest::qWait(kSettleMs);
+                   frame_ = FrameOf(x11_->GrabOutput());
+                   return frame_.size() == kFrameSize && frame_ == first;
+               },
+               timeout) &&
+           client_->Running();
+}
+
+void WaylandProbe::StartOnX11Backend() {
+    x11_ = std::make_unique<X11>();
+    nested_ = std::make_unique<Weston>(
+        weston_, QStringList{"--backend=x11-backend.so", "--use-pixman", "--width=640", "--height=480"},
+        "delta-y-x11");
+    QVERIFY2(nested_->Started(), qPrintable("Weston did not start:\n" + nested_->Log("weston.log")));
+    QVERIFY2(QTest::qWaitFor([&] { return x11_->FindOutput(); }, 20000),
+             "Weston's output window appears on the X display within 20 s");
+    client_ = StartProgram(*nested_, program_);
+    QVERIFY2(Settled(30000), qPrintable(NotShown(*client_, frame_, *nested_)));
+
+    // Weston follows the X pointer once it has entered its window from outside; the program
+    // knows the pointer is on its window when it is sent an enter event.
+    const qsizetype mark = nested_->Trace().Messages().size();
+    x11_->Move(QPoint(1000, 760) - x11_->origin);
+    x11_->Move(frame_.center());
+    QVERIFY2(QTest::qWaitFor([&] { return nested_->Trace().Since(mark).Events("wl_pointer", "enter") > 0; }, 20000),
+             qPrintable("the pointer enters the window: the program saw " + Saw()));
+    QVERIFY2(Quiet(*nested_, 20000), qPrintable("the program answers every configure event: it saw " + Saw()));
+}
+
+// Requests to change the window's size, through Weston's X11 back end.
+void WaylandProbe::request_data() {
+    QTest::addColumn<int>("index");
+    for (int k = 0; k < int(std::size(kRequests)); ++k) QTest::newRow(kRequests[k].tag) << k;
+}
+
+void WaylandProbe::Make(const Request& request, qsizetype mark) {
+    if (request.needs_keyboard) {
+        const bool focused = QTest::qWaitFor(
+            [&] { return nested_->Trace().LastEvent("wl_keyboard", {"enter", "leave"}) == "enter"; }, 20000);
+        QVERIFY2(focused, qPrintable(QStringLiteral("%1: the window has the keyboard; the program saw %2")
+                                         .arg(request.name, Saw())));
+    }
+    QVERIFY2(request.send(*x11_, frame_, *nested_),
+             qPrintable(QStringLiteral("%1: the press takes effect; the program saw %2").arg(request.name, Saw(mark))));
+    x11_->Move(frame_.center());
+    if (request.drags) {
+        // The drag is over, and Weston has sent its last configure event for it, once the
+        // pointer is the window's again.
+        const bool given_back = QTest::qWaitFor(
+            [&] { return nested_->Trace().Since(mark).LastEvent("wl_pointer", {"enter", "leave"}) == "enter"; },
+            20000);
+        QVERIFY2(given_back, qPrintable(QStringLiteral("%1: Weston gives the pointer back to the window after the "
+                                                       "drag; the program saw %2")
+                                            .arg(request.name, Saw(mark))));
+    }
+    const bool answered = QTest::qWaitFor(
+        [&] { return !nested_->Trace().Since(mark).ConfiguredSizes().isEmpty() || !client_->Running(); }, 20000);
+    if (answered) {
+        QVERIFY2(Quiet(*nested_, 20000), qPrintable(QStringLiteral("%1: the program answers every configure event; "
+                                                                   "it saw %2")
+                                                        .arg(request.name, Saw(mark))));
+    }
+    (void)Settled(15000);
+}
+
+void WaylandProbe::request() {
+    QFETCH(int, index);
+    const Request& request = kRequests[index];
+    StartOnX11Backend();
+    if (QTest::currentTestFailed()) return;
+    const qsizetype mark = nested_->Trace().Messages().size();
+    Make(request, mark);
+    if (QTest::currentTestFailed()) return;
+
+    QStringList asked;
+    for (const QSize& size : nested_->Trace().Since(mark).ConfiguredSizes())
+        if (!size.isEmpty()) asked << QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+    QVERIFY2(!asked.isEmpty(), qPrintable(QStringLiteral("%1: Weston asked for no size; the program saw: %2")
+                                              .arg(request.name, Saw(mark))));
+    qInfo("%s: Weston asked for %s", request.name, qPrintable(asked.join(", ")));
+    const bool alive = client_->Running();
+    QVERIFY2(alive && frame_.size() == kFrameSize,
+             qPrintable(QStringLiteral("%1: the program %2, its window %3 x %4; the program saw: %5; it wrote: %6")
+                            .arg(request.name, alive ? "runs" : "has ended")
+                            .arg(frame_.width())
+                            .arg(frame_.height())
+                            .arg(Saw(mark), ProgramMessages(*nested_))));
+}
+
+// The title bar's close button, on the window as it opens and once it is back at its size after
+// a resize. Weston answers a press on a window that has not taken the size it last asked for
+// with a configure event for that size again, and a release that reaches the program before it
+// has answered that event and gone back to its own size does not close the window. So the button
+// is released once every configure event is answered and the window is back at its size, as
+// after a person's click.
+void WaylandProbe::closeButton_data() {
+    QTest::addColumn<int>("before");  // the request made first, an index of kRequests, or -1
+    QTest::newRow("at-once") << -1;
+    for (int k = 0; k < int(std::size(kRequests)); ++k)
+        if (std::string_view(kRequests[k].tag) == "corner-resize") QTest::newRow("after-corner-resize") << k;
+}
+
+void WaylandProbe::closeButton() {
+    QFETCH(int, before);
+    StartOnX11Backend();
+    if (QTest::currentTestFailed()) return;
+    if (before >= 0) {
+        Make(kRequests[before], nested_->Trace().Messages().size());
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(Quiet(*nested_, 20000) && Settled(15000),
+                 qPrintable(QStringLiteral("after %1, the window is back at its size with every configure event "
+                                           "answered: its window %2 x %3; the program saw %4")
+                                .arg(kRequests[before].name)
+                                .arg(frame_.width())
+                                .arg(frame_.height())
+                                .arg(Saw())));
+    }
+    const qsizetype mark = nested_->Trace().Messages().size();
+    x11_->Press({frame_.right() - kCloseFromRight, frame_.top() + 15});
+    QVERIFY2(Quiet(*nested_, 20000) && Settled(15000),
+             qPrintable(QStringLiteral("pressed on the close button, the window is at its size with every configure "
+                                       "event answered: its window %1 x %2; the program saw %3")
+                            .arg(frame_.width())
+                            .arg(frame_.height())
+                            .arg(Saw(mark))));
+    x11_->Release();
+    const bool ended = client_->WaitForEnd(20000);
+    // A window that is gone from a program that still runs: the program hangs on its way out.
+    const bool window_gone = nested_->Trace().Since(mark).Requests("xdg_toplevel", "destroy") > 0;
+    QVERIFY2(ended, qPrintable(QStringLiteral("the title bar's close button ends the program: it still runs 20 s "
+                                              "later, %1, its window %2, %3 button events sent to it; it saw: %4")
+                                   .arg(ProcessState(client_->Id()), window_gone ? "gone" : "still there")
+                                   .arg(nested_->Trace().Since(mark).Events("wl_pointer", "button"))
+                                   .arg(Saw(mark))));
+    QVERIFY2(client_->EndedWell(),
+             qPrintable(QStringLiteral("the title bar's close button ends the program with status 0: it ended with "
+                                       "status %1; it wrote: %2")
+                            .arg(client_->ExitCode())
+                            .arg(ProgramMessages(*nested_))));
+}
+
+// A Wayland session with XWayland, and no platform chosen.
+void WaylandProbe::platformChoice() {
+    const X11Display x11;
+    nested_ = std::make_unique<Weston>(
+        weston_, QStringList{"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480"},
+        "delta-y-session");
+    QVERIFY2(nested_->Started(), qPrintable("Weston did not start:\n" + nested_->Log("weston.log")));
+    QProcessEnvironment environment = nested_->Client();
+    environment.insert("XDG_SESSION_TYPE", "wayland");
+    environment.insert("WAYLAND_DEBUG", "client");
+    environment.remove("QT_QPA_PLATFORM");
+    client_ = std::make_unique<Process>(program_, QStringList{}, environment, nested_->Path("program.log"));
+    const bool on_x11 =
+        QTest::qWaitFor([&] { return x11.WindowOf(client_->Id()).has_value() || !client_->Running(); }, 30000) &&
+        x11.WindowOf(client_->Id()).has_value();
+    const qsizetype configured = nested_->Trace().ConfiguredSizes().size();
+    QVERIFY2(on_x11, qPrintable(QStringLiteral("the window opens on the X display within 30 s: the program %1, Weston "
+                                               "configured %2 windows; it wrote: %3")
+                                    .arg(client_->Running() ? "runs" : "has ended")
+                                    .arg(configured)
+                                    .arg(ProgramMessages(*nested_))));
+    QVERIFY2(configured == 0, qPrintable(QStringLiteral("the window opens on the X display, as it would through "
+                                                        "XWayland, not on Weston: Weston configured %1 windows")
+                                             .arg(configured)));
+}
+
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    const QString scenario = argc == 5 ? argv[1] : QString();
-    if (scenario == "title") {
-        CheckTitle(argv[2], argv[3], argv[4]);
-    } else if (scenario == "requests") {
-        X11 x11;
-        CheckRequests(x11, argv[2], argv[4]);
-    } else if (scenario == "platform-choice") {
-        const X11Display x11;
-        CheckPlatformChoice(x11, argv[2], argv[4]);
-    } else {
-        std::fprintf(stderr, "usage: wayland_probe title|requests|platform-choice WESTON SCREENSHOOTER PROGRAM\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: wayland_probe WESTON SCREENSHOOTER PROGRAM [Qt Test arguments]\n");
         return 2;
     }
-    std::printf("%s\n", Failures() == 0 ? "all checks passed" : "some checks failed");
-    return Failures() == 0 ? 0 : 1;
+    WaylandProbe probe(argv[1], argv[2], argv[3]);
+    QStringList arguments{argv[0]};
+    for (int k = 4; k < argc; ++k) arguments << argv[k];
+    return QTest::qExec(&probe, arguments);
 }
+
+#include "wayland_probe.moc"

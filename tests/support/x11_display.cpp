@@ -1,20 +1,18 @@
 #include "x11_display.h"
 
+#include <QTest>
+
 #include <cstdio>
 #include <cstring>
 
-#include "checks.h"
-
-using namespace std::chrono_literals;
-
 X11Display::X11Display() {
-    const bool connected = WaitFor(
+    const bool connected = QTest::qWaitFor(
         [&] {
             if (connection_ != nullptr) xcb_disconnect(connection_);
             connection_ = xcb_connect(nullptr, nullptr);
             return xcb_connection_has_error(connection_) == 0;
         },
-        20s, 100ms);
+        20000);
     if (!connected) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr, "cannot connect to the X display %s within 20 s\n", display ? display : "(none)");
