@@ -148,9 +148,9 @@ public:
         process_ = std::make_unique<Process>(
             weston, backend + QStringList{"--socket=" + name, "--config=" + ini.fileName(), "--idle-time=0"},
             environment_, runtime_.filePath("weston.log"));
-        started_ = QTest::qWaitFor([&] { return QFile::exists(runtime_.filePath(name)) || !process_->Running(); },
-                                   20000) &&
-                   process_->Running();
+        started_ =
+            QTest::qWaitFor([&] { return QFile::exists(runtime_.filePath(name)) || !process_->Running(); }, 20000) &&
+            process_->Running();
     }
 
     /// Whether it runs and takes clients on its socket.
@@ -341,8 +341,8 @@ const Request kRequests[] = {
          const auto taken = [&] { return weston.Trace().Since(mark).Events("wl_pointer", "leave") > 0; };
          x11.Move(frame.center());
          x11.Fake(XCB_KEY_PRESS, x11.Keycode(kSuper));
-         const bool took = x11.Drag(frame.topLeft() + QPoint(frame.width() * 4 / 5, frame.height() * 4 / 5),
-                                    {120, 90}, 3, taken);
+         const bool took =
+             x11.Drag(frame.topLeft() + QPoint(frame.width() * 4 / 5, frame.height() * 4 / 5), {120, 90}, 3, taken);
          x11.Fake(XCB_KEY_RELEASE, x11.Keycode(kSuper));
          x11.Send();
          return took;
@@ -422,8 +422,7 @@ void WaylandProbe::cleanup() {
 // The title of a window that was never activated.
 void WaylandProbe::title() {
     nested_ = std::make_unique<Weston>(
-        weston_,
-        QStringList{"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480", "--debug"},
+        weston_, QStringList{"--backend=headless-backend.so", "--use-pixman", "--width=640", "--height=480", "--debug"},
         "delta-y-headless");
     QVERIFY2(nested_->Started(), qPrintable("Weston did not start:\n" + nested_->Log("weston.log")));
     client_ = StartProgram(*nested_, program_);
@@ -465,7 +464,11 @@ void WaylandProbe::title() {
     QVERIFY2(first > kTitleClipLeft && last < kTitleClipRight - 1 && std::abs(left_gap - right_gap) <= 2,
              qPrintable(QStringLiteral("the inactive title is whole and centred: columns %1 to %2 of %3, clipped at "
                                        "%4 and %5")
-                            .arg(first).arg(last).arg(kFrameSize.width()).arg(kTitleClipLeft).arg(kTitleClipRight)));
+                            .arg(first)
+                            .arg(last)
+                            .arg(kFrameSize.width())
+                            .arg(kTitleClipLeft)
+                            .arg(kTitleClipRight)));
 }
 
 bool WaylandProbe::Settled(int timeout) {
@@ -484,8 +487,7 @@ bool WaylandProbe::Settled(int timeout) {
 void WaylandProbe::StartOnX11Backend() {
     x11_ = std::make_unique<X11>();
     nested_ = std::make_unique<Weston>(
-        weston_, QStringList{"--backend=x11-backend.so", "--use-pixman", "--width=640", "--height=480"},
-        "delta-y-x11");
+        weston_, QStringList{"--backend=x11-backend.so", "--use-pixman", "--width=640", "--height=480"}, "delta-y-x11");
     QVERIFY2(nested_->Started(), qPrintable("Weston did not start:\n" + nested_->Log("weston.log")));
     QVERIFY2(QTest::qWaitFor([&] { return x11_->FindOutput(); }, 20000),
              "Weston's output window appears on the X display within 20 s");
@@ -511,9 +513,13 @@ void WaylandProbe::request_data() {
 void WaylandProbe::Make(const Request& request, qsizetype mark) {
     if (request.needs_keyboard) {
         const bool focused = QTest::qWaitFor(
-            [&] { return nested_->Trace().LastEvent("wl_keyboard", {"enter", "leave"}) == "enter"; }, 20000);
-        QVERIFY2(focused, qPrintable(QStringLiteral("%1: the window has the keyboard; the program saw %2")
-                                         .arg(request.name, Saw())));
+            [&] {
+                return nested_->Trace().LastEvent("wl_keyboard", {"enter", "leave"}) == "enter";
+            },
+            20000);
+        QVERIFY2(
+            focused,
+            qPrintable(QStringLiteral("%1: the window has the keyboard; the program saw %2").arg(request.name, Saw())));
     }
     QVERIFY2(request.send(*x11_, frame_, *nested_),
              qPrintable(QStringLiteral("%1: the press takes effect; the program saw %2").arg(request.name, Saw(mark))));
@@ -522,7 +528,9 @@ void WaylandProbe::Make(const Request& request, qsizetype mark) {
         // The drag is over, and Weston has sent its last configure event for it, once the
         // pointer is the window's again.
         const bool given_back = QTest::qWaitFor(
-            [&] { return nested_->Trace().Since(mark).LastEvent("wl_pointer", {"enter", "leave"}) == "enter"; },
+            [&] {
+                return nested_->Trace().Since(mark).LastEvent("wl_pointer", {"enter", "leave"}) == "enter";
+            },
             20000);
         QVERIFY2(given_back, qPrintable(QStringLiteral("%1: Weston gives the pointer back to the window after the "
                                                        "drag; the program saw %2")
@@ -550,8 +558,9 @@ void WaylandProbe::request() {
     QStringList asked;
     for (const QSize& size : nested_->Trace().Since(mark).ConfiguredSizes())
         if (!size.isEmpty()) asked << QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
-    QVERIFY2(!asked.isEmpty(), qPrintable(QStringLiteral("%1: Weston asked for no size; the program saw: %2")
-                                              .arg(request.name, Saw(mark))));
+    QVERIFY2(
+        !asked.isEmpty(),
+        qPrintable(QStringLiteral("%1: Weston asked for no size; the program saw: %2").arg(request.name, Saw(mark))));
     qInfo("%s: Weston asked for %s", request.name, qPrintable(asked.join(", ")));
     const bool alive = client_->Running();
     QVERIFY2(alive && frame_.size() == kFrameSize,

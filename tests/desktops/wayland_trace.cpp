@@ -12,8 +12,7 @@ QString WaylandMessage::Text() const {
 }
 
 WaylandTrace::WaylandTrace(const QString& log) {
-    static const QRegularExpression line(
-        R"(^\[[^\]]*\] *(?:\{[^}]*\} *)?(-> )?(\w+)[@#](\d+)\.(\w+)\((.*)\)$)");
+    static const QRegularExpression line(R"(^\[[^\]]*\] *(?:\{[^}]*\} *)?(-> )?(\w+)[@#](\d+)\.(\w+)\((.*)\)$)");
     QStringList lines = log.split('\n');
     // The line that the program is still writing.
     if (!log.endsWith('\n')) lines.removeLast();
@@ -85,8 +84,9 @@ bool WaylandTrace::AcknowledgedAll() const {
 
 QString WaylandTrace::Summary(int count) const {
     static const QStringList interfaces{"wl_pointer", "wl_keyboard", "xdg_toplevel", "xdg_surface"};
-    static const QStringList names{"enter", "leave", "button", "configure", "ack_configure", "close", "resize",
-                                   "move", "set_maximized", "unset_maximized", "set_fullscreen", "unset_fullscreen"};
+    static const QStringList names{"enter",         "leave",           "button",         "configure",
+                                   "ack_configure", "close",           "resize",         "move",
+                                   "set_maximized", "unset_maximized", "set_fullscreen", "unset_fullscreen"};
     QStringList lines;
     for (const WaylandMessage& m : messages_)
         if (interfaces.contains(m.interface) && names.contains(m.name)) lines << m.Text();

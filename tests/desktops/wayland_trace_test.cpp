@@ -46,6 +46,7 @@ private slots:
 };
 
 void WaylandTraceTest::message_data() {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("request");
     QTest::addColumn<QString>("interface");
@@ -71,6 +72,7 @@ void WaylandTraceTest::message_data() {
     QTest::newRow("1.23 event on a named queue")
         << "[2258466.531] {Display Queue} wl_display#1.delete_id(17)" << false << "wl_display" << 1 << "delete_id"
         << "17";
+    // clang-format on
 }
 
 void WaylandTraceTest::message() {
@@ -119,6 +121,7 @@ void WaylandTraceTest::configuredSizes() {
 }
 
 void WaylandTraceTest::acknowledgedAll_data() {
+    // clang-format off
     QTest::addColumn<QString>("log");
     QTest::addColumn<bool>("acknowledged");
     QTest::newRow("1.21 answered") << QString(kFirstConfigure121) << true;
@@ -131,6 +134,7 @@ void WaylandTraceTest::acknowledgedAll_data() {
         << "[2258466.566] {Default Queue} xdg_surface#13.configure(1)\n" << false;
     QTest::newRow("an older one answered")
         << QString(kFirstConfigure121) + "[2258500.120] xdg_surface@13.configure(2)\n" << false;
+    // clang-format on
 }
 
 void WaylandTraceTest::acknowledgedAll() {
@@ -170,8 +174,9 @@ void WaylandTraceTest::since() {
 void WaylandTraceTest::summary() {
     QCOMPARE(WaylandTrace("[2258477.554] wl_buffer@19.release()\n").Summary(), "no input or configure events");
     const WaylandTrace trace(kFirstConfigure123);
-    QCOMPARE(trace.Summary(), "xdg_toplevel@14.configure(0, 0, array[0]); xdg_surface@13.configure(1); "
-                              "-> xdg_surface@13.ack_configure(1)");
+    QCOMPARE(trace.Summary(),
+             "xdg_toplevel@14.configure(0, 0, array[0]); xdg_surface@13.configure(1); "
+             "-> xdg_surface@13.ack_configure(1)");
     QCOMPARE(trace.Summary(1), "2 earlier events, then -> xdg_surface@13.ack_configure(1)");
 }
 

@@ -18,17 +18,11 @@ Process::Process(const QString& program, const QStringList& arguments, const QPr
 
 bool Process::Running() { return !process_.waitForFinished(0) && process_.state() == QProcess::Running; }
 
-bool Process::WaitForEnd(int ms) {
-    return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning;
-}
+bool Process::WaitForEnd(int ms) { return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning; }
 
-bool Process::EndedWell() const {
-    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-}
+bool Process::EndedWell() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
 
-int Process::ExitCode() const {
-    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-}
+int Process::ExitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
 
 void Process::Stop() {
     if (process_.state() == QProcess::NotRunning) return;

@@ -34,8 +34,7 @@ namespace {
 Reply<xcb_get_property_reply_t> Property(const X11Display& display, xcb_window_t window, const char* name) {
     xcb_connection_t* connection = display.Connection();
     return Own(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, display.Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+        connection, xcb_get_property(connection, 0, window, display.Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
         nullptr));
 }
 
@@ -72,8 +71,8 @@ std::vector<xcb_window_t> X11Display::MappedTopLevels() const {
     std::vector<xcb_window_t> mapped;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k) {
-        const auto attributes = Own(xcb_get_window_attributes_reply(
-            connection_, xcb_get_window_attributes(connection_, children[k]), nullptr));
+        const auto attributes = Own(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[k]), nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) mapped.push_back(children[k]);
     }
     return mapped;

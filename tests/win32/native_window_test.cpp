@@ -94,7 +94,7 @@ void NativeWindowTest::framesEdgesDoNotSize() {
     const int middle_x = (frame.left + frame.right) / 2;
     const int middle_y = (frame.top + frame.bottom) / 2;
     const POINT edges[] = {
-        {frame.right - 1, middle_y}, {frame.left, middle_y}, {middle_x, frame.bottom - 1},
+        {frame.right - 1, middle_y},         {frame.left, middle_y},  {middle_x, frame.bottom - 1},
         {frame.right - 1, frame.bottom - 1}, {frame.left, frame.top},
     };
     for (const POINT& at : edges) {

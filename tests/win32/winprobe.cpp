@@ -6,7 +6,9 @@
 //   winprobe check PROGRAM.exe [--dpi N] [--screenshot FILE.png] [GoogleTest options]
 // With --dpi, the screen is expected to have N dots per inch and the window to be scaled to
 // them; with --screenshot, the window's client area is saved as it first shows.
+// windows.h comes before every other Windows header.
 #include <windows.h>
+
 #include <uiautomation.h>
 #include <wincodec.h>
 #include <wrl/client.h>
@@ -95,7 +97,10 @@ testing::AssertionResult WaitFor(const std::string& what, const std::function<bo
 
 std::vector<HWND> VisibleWindowsOf(DWORD process) {
     std::vector<HWND> windows;
-    struct Search { DWORD process; std::vector<HWND>* windows; } search{process, &windows};
+    struct Search {
+        DWORD process;
+        std::vector<HWND>* windows;
+    } search{process, &windows};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
@@ -151,9 +156,7 @@ void PressKeypadEnter() {
     Send({down, up});
 }
 
-void PressWithShift(WORD key) {
-    Send({Key(VK_SHIFT, false), Key(key, false), Key(key, true), Key(VK_SHIFT, true)});
-}
+void PressWithShift(WORD key) { Send({Key(VK_SHIFT, false), Key(key, false), Key(key, true), Key(VK_SHIFT, true)}); }
 
 void PressWithControl(WORD key) {
     Send({Key(VK_CONTROL, false), Key(key, false), Key(key, true), Key(VK_CONTROL, true)});
@@ -198,7 +201,8 @@ std::wstring Copied(const std::function<void()>& copy) {
     ClearClipboard();
     copy();
     std::wstring text;
-    (void)WaitFor("text on the clipboard", [&] { return !(text = ClipboardText()).empty(); }, 3s);
+    (void)WaitFor(
+        "text on the clipboard", [&] { return !(text = ClipboardText()).empty(); }, 3s);
     return text;
 }
 
@@ -252,7 +256,8 @@ std::string FocusedControl(HWND window) {
         FAILED(root->get_CurrentBoundingRectangle(&client))) {
         return "(a control without a place)";
     }
-    const POINT centre{(element.left + element.right) / 2 - client.left, (element.top + element.bottom) / 2 - client.top};
+    const POINT centre{(element.left + element.right) / 2 - client.left,
+                       (element.top + element.bottom) / 2 - client.top};
     return ControlAt(centre);
 }
 
@@ -260,7 +265,8 @@ std::string FocusedControl(HWND window) {
 // several seconds on a busy machine, so the limit allows a few of them.
 testing::AssertionResult FocusOn(HWND window, const std::string& name) {
     std::string focused;
-    if (WaitFor("the focus on " + name, [&] { return (focused = FocusedControl(window)) == name; }, 30s)) {
+    if (WaitFor(
+            "the focus on " + name, [&] { return (focused = FocusedControl(window)) == name; }, 30s)) {
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "the focus is on " << focused << ", not " << name;
@@ -316,8 +322,8 @@ int TaskBarButtonsOver(std::chrono::milliseconds period) {
 class PlainWindow {
 public:
     PlainWindow()
-        : window_(CreateWindowExW(0, L"STATIC", L"winprobe plain window", WS_OVERLAPPEDWINDOW, 0, 0, 120, 80,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+        : window_(CreateWindowExW(0, L"STATIC", L"winprobe plain window", WS_OVERLAPPEDWINDOW, 0, 0, 120, 80, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr)) {}
     ~PlainWindow() { DestroyWindow(window_); }
     PlainWindow(const PlainWindow&) = delete;
     PlainWindow& operator=(const PlainWindow&) = delete;
@@ -378,7 +384,8 @@ bool Shot::Save(const std::wstring& path) const {
     ComPtr<IWICBitmapFrameEncode> frame;
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
     std::vector<DWORD> pixels = pixels_;
-    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
+    return SUCCEEDED(
+               CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) &&
            SUCCEEDED(factory->CreateStream(&stream)) &&
            SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
            SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
@@ -386,8 +393,8 @@ bool Shot::Save(const std::wstring& path) const {
            SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
            SUCCEEDED(frame->SetSize(width_, height_)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
            format == GUID_WICPixelFormat32bppBGR &&
-           SUCCEEDED(frame->WritePixels(height_, width_ * 4, width_ * height_ * 4,
-                                        reinterpret_cast<BYTE*>(pixels.data()))) &&
+           SUCCEEDED(
+               frame->WritePixels(height_, width_ * 4, width_ * height_ * 4, reinterpret_cast<BYTE*>(pixels.data()))) &&
            SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
 }
 
@@ -415,8 +422,9 @@ public:
         ASSERT_TRUE(CreateProcessW(options.program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, &startup, &process_))
             << "cannot start " << Narrow(options.program);
-        ASSERT_TRUE(WaitFor("a window titled \"" DELTAY_TITLE "\"",
-                            [&] { return (window_ = MainWindow(process_.dwProcessId)) != nullptr; }, 30s));
+        ASSERT_TRUE(WaitFor(
+            "a window titled \"" DELTAY_TITLE "\"",
+            [&] { return (window_ = MainWindow(process_.dwProcessId)) != nullptr; }, 30s));
         Settle();
     }
 
@@ -462,8 +470,8 @@ protected:
         const auto drawn = [&] {
             Settle();
             Shot again(Window());
-            const bool alike = again.Width() == shot.Width() && again.Height() == shot.Height() &&
-                               drawn_alike(again, shot);
+            const bool alike =
+                again.Width() == shot.Width() && again.Height() == shot.Height() && drawn_alike(again, shot);
             shot = std::move(again);
             return alike;
         };
@@ -520,8 +528,13 @@ TEST(ProgramFile, CarriesVersionResourcesAndIcon) {
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u) << "the file version is not 1.0.0.0";
     EXPECT_EQ(fixed->dwFileVersionLS, 0u) << "the file version is not 1.0.0.0";
-    const struct { const wchar_t* key; const wchar_t* value; } strings[] = {
-        {L"FileVersion", L"" DELTAY_VERSION}, {L"ProductVersion", L"" DELTAY_VERSION}, {L"ProductName", kTitle},
+    const struct {
+        const wchar_t* key;
+        const wchar_t* value;
+    } strings[] = {
+        {L"FileVersion", L"" DELTAY_VERSION},
+        {L"ProductVersion", L"" DELTAY_VERSION},
+        {L"ProductName", kTitle},
         {L"OriginalFilename", L"delta-y.exe"},
     };
     for (const auto& s : strings) {
@@ -538,14 +551,15 @@ TEST(ProgramFile, CarriesVersionResourcesAndIcon) {
 TEST(TaskBar, ShowsNoEntryForTheWindow) {
     // Any window of the probe's brings up the desktop and its task bar.
     const PlainWindow plain;
-    ASSERT_TRUE(WaitFor("Wine's task bar", [] { return TaskBarButtons() >= 0; }, 10s));
+    ASSERT_TRUE(WaitFor(
+        "Wine's task bar", [] { return TaskBarButtons() >= 0; }, 10s));
     const int before = TaskBarButtonsOver(1s);
     Program program;
     ASSERT_NO_FATAL_FAILURE(program.Start());
     const int with_window = TaskBarButtonsOver(2s);
     plain.Show();
-    ASSERT_TRUE(WaitFor("a task-bar entry for a plain window",
-                        [&] { return TaskBarButtons() == with_window + 1; }, 5s))
+    ASSERT_TRUE(WaitFor(
+        "a task-bar entry for a plain window", [&] { return TaskBarButtons() == with_window + 1; }, 5s))
         << "no task bar to look at: a plain window got no entry either";
     EXPECT_EQ(with_window, before) << "the window has a task-bar entry";
 }
@@ -620,8 +634,9 @@ TEST_F(WindowTest, FirstFocusIsOnDelta1) {
 // The whole tab order, forward and one step back.
 TEST_F(WindowTest, TabGoesRoundAllStopsInOrder) {
     ASSERT_TRUE(FocusOn(Window(), "delta1_txt"));
-    const char* const order[] = {"Y1_txt", "Delta",  "Y",     "Option1", "Text1",      "Text2",      "Text3",  "Text4",
-                                 "Text5",  "Text6",  "delta2_txt", "delta3_txt", "Y2_txt", "Y3_txt", "delta1_txt"};
+    const char* const order[] = {"Y1_txt",     "Delta",      "Y",      "Option1", "Text1",
+                                 "Text2",      "Text3",      "Text4",  "Text5",   "Text6",
+                                 "delta2_txt", "delta3_txt", "Y2_txt", "Y3_txt",  "delta1_txt"};
     int stop = 0;
     for (const char* next : order) {
         SCOPED_TRACE("after Tab number " + std::to_string(++stop));
@@ -666,8 +681,8 @@ TEST_F(WindowTest, ZeroArmShowsTheFailureMessageAndKeepsTheResults) {
     SetBox("Y2_txt", L"0");
     Click("Delta");
     HWND message = nullptr;
-    ASSERT_TRUE(WaitFor("a failure message after a zero in Y 2",
-                        [&] { return (message = program_.Message()) != nullptr; }, 10s));
+    ASSERT_TRUE(WaitFor(
+        "a failure message after a zero in Y 2", [&] { return (message = program_.Message()) != nullptr; }, 10s));
     SetForegroundWindow(message);
     Settle();
     const std::wstring copied = Copied([] { PressWithControl('C'); });  // a Windows message box copies its texts
@@ -675,8 +690,8 @@ TEST_F(WindowTest, ZeroArmShowsTheFailureMessageAndKeepsTheResults) {
         << "the failure message reads \"" << Narrow(copied) << "\"";
     EXPECT_NE(copied.find(kTitle), std::wstring::npos) << "the failure message reads \"" << Narrow(copied) << "\"";
     Press(VK_RETURN);
-    ASSERT_TRUE(WaitFor("the failure message to close on Enter",
-                        [&] { return !IsWindow(message) || !IsWindowVisible(message); }, 5s));
+    ASSERT_TRUE(WaitFor(
+        "the failure message to close on Enter", [&] { return !IsWindow(message) || !IsWindowVisible(message); }, 5s));
     EXPECT_EQ(ReadBox("delta1_txt"), L"5.000") << "after the failure";
 }
 
@@ -701,7 +716,12 @@ TEST_F(WindowTest, SpacePressesTheCalculateButtons) {
 // In the option group Space presses the focused option; the arrows move through the group and
 // select as they go. The group's Tab stop is its selected option.
 TEST_F(WindowTest, SpaceAndArrowsSelectOptions) {
-    const struct { WORD key; const char* name; const char* focused; const wchar_t* unit; } steps[] = {
+    const struct {
+        WORD key;
+        const char* name;
+        const char* focused;
+        const wchar_t* unit;
+    } steps[] = {
         {VK_SPACE, "Space", "Option1", L"Ohms"}, {VK_DOWN, "Down", "Option2", L"nH"},
         {VK_SPACE, "Space", "Option2", L"nH"},   {VK_DOWN, "Down", "Option3", L"pF"},
         {VK_UP, "Up", "Option2", L"nH"},         {VK_UP, "Up", "Option1", L"Ohms"},
@@ -749,7 +769,8 @@ int wmain(int argc, wchar_t* argv[]) {
         }
     }
     if (usage || argc % 2 == 0 || options.dpi <= 0) {
-        std::fprintf(stderr, "usage: winprobe check PROGRAM.exe [--dpi N] [--screenshot FILE.png] [GoogleTest options]\n");
+        std::fprintf(stderr,
+                     "usage: winprobe check PROGRAM.exe [--dpi N] [--screenshot FILE.png] [GoogleTest options]\n");
         return 2;
     }
     options.program = argv[2];

@@ -193,7 +193,8 @@ void X11WindowTest::painted() {
 
 void X11WindowTest::endsWhenClosed() {
     display_->Close(window_);
-    QVERIFY2(QTest::qWaitFor([&] { return child_->Ended(); }, 10000), "program ends within 10 s when its window is closed");
+    QVERIFY2(QTest::qWaitFor([&] { return child_->Ended(); }, 10000),
+             "program ends within 10 s when its window is closed");
     QVERIFY2(WIFEXITED(*child_->status), "the program exits by itself");
     QCOMPARE(WEXITSTATUS(*child_->status), 0);
 }
@@ -283,7 +284,8 @@ int main(int argc, char* argv[]) {
     if (mode == "check" && argc >= 3) return Check(argc, argv);
     if (mode == "screenshot" && argc == 4) return Screenshot(argv[2], argv[3]);
     if (mode == "startup" && argc == 3) return Startup(argv[2]);
-    std::fprintf(stderr, "usage: x11probe check PROGRAM [Qt Test arguments] | screenshot PROGRAM FILE | startup PROGRAM\n");
+    std::fprintf(stderr,
+                 "usage: x11probe check PROGRAM [Qt Test arguments] | screenshot PROGRAM FILE | startup PROGRAM\n");
     return 2;
 }
 
