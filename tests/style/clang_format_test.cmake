@@ -1,8 +1,13 @@
 # Every C++ source and header of the tree is as clang-format writes it, with the tree's own
 # .clang-format. Names each file that is not, with clang-format's own diagnostics.
-file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
-     "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
-list(FILTER sources EXCLUDE REGEX "^(build|\\.git)/")
+# The folders of the tree's own code, not the build folders, which hold copies of the tree.
+set(sources "")
+foreach(folder calculator window accessibility platform tests bench fuzz packaging)
+  file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")
+  list(APPEND sources ${found})
+endforeach()
+file(GLOB top RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
+list(APPEND sources ${top})
 list(SORT sources)
 list(LENGTH sources count)
 if(count EQUAL 0)
