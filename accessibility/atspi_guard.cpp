@@ -387,6 +387,34 @@ AtSpiVerdict BoundedRanges(const PlacedText& object, const AtSpiCall& call) {
     return AtSpiReply{{QVariant::fromValue(ranges)}};
 }
 
+// Where an object is, answered here for every object: Qt 6.4's adaptor answers window and
+// parent coordinates alike in those of the first dialog above the object, and in the screen's
+// where there is none above it, as for a message box and everything in it; and it moves only
+// the rectangle's top left corner, so that the rectangle reaches beyond the object by the
+// dialog's place.
+
+AtSpiVerdict ComponentExtents(const Request& request) {
+    const auto [type] = Read<uint>(request.call);
+    const auto origin = Origin(request.target, type);
+    if (!origin) return NoSuchCoordinateType();
+    return AtSpiReply{{QVariant::fromValue(request.target->rect().translated(-*origin))}};
+}
+
+AtSpiVerdict ComponentPosition(const Request& request) {
+    const auto [type] = Read<uint>(request.call);
+    const auto origin = Origin(request.target, type);
+    if (!origin) return NoSuchCoordinateType();
+    const QPoint position = request.target->rect().topLeft() - *origin;
+    return AtSpiReply{{position.x(), position.y()}};
+}
+
+AtSpiVerdict ComponentContains(const Request& request) {
+    const auto [x, y, type] = Read<int, int, uint>(request.call);
+    const auto origin = Origin(request.target, type);
+    if (!origin) return NoSuchCoordinateType();
+    return AtSpiReply{{request.target->rect().translated(-*origin).contains(x, y)}};
+}
+
 // Every method of the AT-SPI interfaces and of properties, with the arguments it takes, and
 // the handler that answers it here; Qt's adaptor answers those without one. A call of one of
 // these with other arguments is refused: Qt would read arguments the call does not have. A call
@@ -414,8 +442,9 @@ constexpr Method kMethods[] = {
     {"Collection", "GetMatches", "(aiia{ss}iaiiasib)uib"},
     {"Collection", "GetMatchesTo", "(so)(aiia{ss}iaiiasib)ubbib"},
     {"Collection", "GetMatchesFrom", "(so)(aiia{ss}iaiiasib)uib"}, {"Collection", "GetActiveDescendant", ""},
-    {"Component", "Contains", "iiu"}, {"Component", "GetAccessibleAtPoint", "iiu"},
-    {"Component", "GetExtents", "u"}, {"Component", "GetPosition", "u"}, {"Component", "GetSize", ""},
+    {"Component", "Contains", "iiu", ComponentContains}, {"Component", "GetAccessibleAtPoint", "iiu"},
+    {"Component", "GetExtents", "u", ComponentExtents}, {"Component", "GetPosition", "u", ComponentPosition},
+    {"Component", "GetSize", ""},
     {"Component", "GetLayer", ""}, {"Component", "GetMDIZOrder", ""}, {"Component", "GrabFocus", ""},
     {"Component", "GetAlpha", ""}, {"Component", "SetExtents", "iiiiu"}, {"Component", "SetPosition", "iiu"},
     {"Component", "SetSize", "ii"}, {"Component", "ScrollTo", "u"}, {"Component", "ScrollToPoint", "uii"},

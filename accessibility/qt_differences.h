@@ -21,3 +21,10 @@
 /// message box gets its whole text as its description there. Beside older Qt they read the
 /// box's own texts, and would read a description after them again.
 #define DELTAY_QT_DESCRIBES_MESSAGES (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+
+/// Before Qt 6.8, a text box reports the selection it drops as it loses the focus, and the one
+/// it takes on Tab, before Qt reports the focus itself: Orca 43 then says "Text unselected." for
+/// the box being left, and the new box's value before its name. There the selection and cursor
+/// of a box are reported only once screen readers know it has the focus; its focus event
+/// brings its selection along, as a GTK entry's does.
+#define DELTAY_QT_REPORTS_SELECTION_BEFORE_FOCUS (QT_VERSION < QT_VERSION_CHECK(6, 8, 0))

@@ -269,13 +269,22 @@ void AccessibilityTest::windowIsADialog() {
     QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QString("Delta - Y Transformation"));
 #if !DELTAY_QT_ANNOUNCES
-    // The notice is there for screen readers only: nothing to see, nothing to focus.
+    // The notice is there for screen readers only: nothing to see, nothing to focus. They find
+    // it beside the window, as a child of the application, so that no dialog's name comes
+    // before an announcement.
     QTest::keyClick(Find("Delta"), Qt::Key_Space);
-    QAccessibleInterface* notice = nullptr;
     for (int k = 0; k < window->childCount(); ++k) {
-        if (window->child(k)->role() == QAccessible::Notification) notice = window->child(k);
+        QVERIFY(window->child(k)->role() != QAccessible::Notification);
+        QCOMPARE(window->indexOfChild(window->child(k)), k);
+    }
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    QAccessibleInterface* notice = nullptr;
+    for (int k = 0; k < application->childCount(); ++k) {
+        if (application->child(k)->role() == QAccessible::Notification) notice = application->child(k);
     }
     QVERIFY(notice != nullptr);
+    QCOMPARE(notice->parent(), application);
+    QCOMPARE(application->child(application->indexOfChild(notice)), notice);
     QVERIFY(!notice->state().invisible);
     QCOMPARE(notice->rect().size(), QSize(0, 0));
     QVERIFY(!notice->state().focusable);

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDBusError>
 #include <QDBusVariant>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,8 @@ private slots:
     void applicationIdIsKept();
     void rangesFollowTheCharacters_data();
     void rangesFollowTheCharacters();
+    void placesOfObjects_data();
+    void placesOfObjects();
 
 private:
     // The columns of the calls' tables: the object called, the call, what the check does with it,
@@ -383,6 +386,61 @@ void AtSpiGuardTest::rangesFollowTheCharacters() {
         QStringLiteral("reply %1 %2 %3 %4").arg(line.x()).arg(line.y()).arg(line.width()).arg(line.height());
     QCOMPARE(Written(text_call("GetRangeExtents", "iiu", {first, last + 1, 0u})), range_extents);
     if (last == 4) QCOMPARE(Written(text_call("GetRangeExtents", "iiu", {first, -1, 0u})), range_extents);
+}
+
+void AtSpiGuardTest::placesOfObjects_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<uint>("coordinates");
+    QTest::addColumn<QRect>("place");    // where the object is, in those coordinates
+    QTest::addColumn<bool>("on_screen");  // the place is from the window's top left on the screen
+    // A window below the top of the screen, like a message box, with a panel and a box in it.
+    QTest::newRow("the window on the screen") << "window" << 0u << QRect(0, 0, 280, 120) << true;
+    QTest::newRow("the window in its own") << "window" << 1u << QRect(0, 0, 280, 120) << false;
+    QTest::newRow("the window in its parent's, the application's") << "window" << 2u << QRect(0, 0, 280, 120) << true;
+    QTest::newRow("the panel on the screen") << "panel" << 0u << QRect(10, 20, 200, 80) << true;
+    QTest::newRow("the panel in the window's") << "panel" << 1u << QRect(10, 20, 200, 80) << false;
+    QTest::newRow("the panel in its parent's, the window's") << "panel" << 2u << QRect(10, 20, 200, 80) << false;
+    QTest::newRow("the box in the window's") << "panel box" << 1u << QRect(15, 45, 120, 24) << false;
+    QTest::newRow("the box in its parent's, the panel's") << "panel box" << 2u << QRect(5, 25, 120, 24) << false;
+}
+
+void AtSpiGuardTest::placesOfObjects() {
+    QFETCH(QString, object);
+    QFETCH(uint, coordinates);
+    QFETCH(QRect, place);
+    QFETCH(bool, on_screen);
+    QWidget window;
+    window.setGeometry(0, 30, 280, 120);
+    auto* panel = new QGroupBox("Delta Network", &window);
+    panel->setObjectName("panel");
+    panel->setGeometry(10, 20, 200, 80);
+    auto* box = new QLineEdit("3.000", panel);
+    box->setObjectName("panel box");
+    box->setGeometry(5, 25, 120, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.geometry().top() > 0);
+    if (on_screen) place.translate(window.geometry().topLeft());
+    QWidget* widget = object == u"window" ? &window : window.findChild<QWidget*>(object);
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/%1")
+                             .arg(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
+    AtSpiMemory memory;
+    const auto verdict = [&](const char* member, const QString& signature, const QVariantList& arguments) {
+        return CheckAtSpiCall({path, Atspi("Component"), member, signature, arguments}, memory);
+    };
+    const auto call = [&](const char* member, const QString& signature, const QVariantList& arguments) {
+        return Written(verdict(member, signature, arguments));
+    };
+    const AtSpiVerdict extents = verdict("GetExtents", "u", {coordinates});
+    QVERIFY(std::holds_alternative<AtSpiReply>(extents));
+    QCOMPARE(std::get<AtSpiReply>(extents).values.size(), 1);
+    QCOMPARE(std::get<AtSpiReply>(extents).values.at(0).value<QRect>(), place);
+    QCOMPARE(call("GetPosition", "u", {coordinates}), QStringLiteral("reply %1 %2").arg(place.x()).arg(place.y()));
+    QCOMPARE(call("Contains", "iiu", {place.x(), place.y(), coordinates}), QStringLiteral("reply true"));
+    QCOMPARE(call("Contains", "iiu", {place.right(), place.bottom(), coordinates}), QStringLiteral("reply true"));
+    QCOMPARE(call("Contains", "iiu", {place.x(), place.bottom() + 1, coordinates}), QStringLiteral("reply false"));
+    QCOMPARE(call("GetExtents", "u", {3u}),
+             QStringLiteral("refuse org.freedesktop.DBus.Error.InvalidArgs: No such coordinate type."));
 }
 
 QTEST_MAIN(AtSpiGuardTest)

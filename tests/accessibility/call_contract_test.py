@@ -21,7 +21,7 @@ LOW, HIGH = -2**31, 2**31 - 1
 ATSPI = "org.a11y.atspi."
 PROPERTIES = "org.freedesktop.DBus.Properties"
 ROOT = "/org/a11y/atspi/accessible/root"
-SCREEN, WINDOW = 0, 1
+SCREEN, WINDOW, PARENT = 0, 1, 2
 CLIP_NONE, CLIP_MIN = 0, 1
 STATE_CHECKED = 4
 ROLE_ALERT = 2
@@ -379,6 +379,29 @@ def check_geometry(program, box):
         raise Failure(f"the offset at {point} in window coordinates is not 1")
 
 
+def check_places(program, window):
+    """Where the window and everything in it are: in window coordinates, the screen's less the
+    window's place; in parent coordinates, the screen's less the parent's; and within the window."""
+    def extents(path, coordinates):
+        return program.answer(path, ATSPI + "Component", "GetExtents", "u", [coordinates])
+
+    wx, wy, ww, wh = extents(window, SCREEN)
+    if extents(window, WINDOW) != (0, 0, ww, wh):
+        raise Failure(f"the window at {(wx, wy, ww, wh)} is at {extents(window, WINDOW)} in its own coordinates")
+
+    def check(parent, px, py):
+        for child in program.children(parent):
+            x, y, w, h = extents(child, SCREEN)
+            if extents(child, WINDOW) != (x - wx, y - wy, w, h) or extents(child, PARENT) != (x - px, y - py, w, h):
+                raise Failure(f"{child} at {(x, y, w, h)} on the screen is at {extents(child, WINDOW)} in the window "
+                              f"at {(wx, wy)} and at {extents(child, PARENT)} in its parent at {(px, py)}")
+            if program.call(child, ATSPI + "Component", "GetPosition", "u", [WINDOW]) != (x - wx, y - wy) or not (
+                    wx <= x and x + w <= wx + ww and wy <= y and y + h <= wy + wh):
+                raise Failure(f"{child} at {(x, y, w, h)} on the screen does not lie within the window")
+            check(child, x, y)
+    check(window, wx, wy)
+
+
 def checked(program, path):
     return bool(program.answer(path, ATSPI + "Accessible", "GetState")[0] & (1 << STATE_CHECKED))
 
@@ -458,6 +481,8 @@ def main(program_file, bus_launcher):
             (child for child in program.children(ROOT)
              if program.call(child, ATSPI + "Accessible", "GetRole") == (ROLE_ALERT,)), None), timeout=5)
         box_kinds = one_of_each_kind(objects(program, alert, []), "message box ")
+        check_places(program, alert)
+        check_places(program, next(child for child in program.children(ROOT) if child != alert))
         for kind, path in box_kinds.items():
             hammer(program, path)
 

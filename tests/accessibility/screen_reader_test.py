@@ -4,7 +4,9 @@ says for the window, the values, two calculations, a failure and two changes of 
 The program's own texts (names, values, notes, announcements, the failure message) must be
 heard exactly. Orca's own words differ between its releases: the role it names ("button" or
 "push button", a dialog's role or none), whether a notification's role comes first, and whether
-an utterance ends with a full stop. Those alone may vary. Orca 51 also keeps what it learnt of
+an utterance ends with a full stop. Those alone may vary. The walks between the controls and
+an announcement are heard word for word, as each release says them, and nothing else with them
+but Orca's echo of the keys. Orca 51 also keeps what it learnt of
 an object for up to 2 s, events or not: a box whose note has just changed is visited again only
 after that, as a user would.
 
@@ -38,6 +40,67 @@ def announcement(text):
 
 Y1 = "Y 1 in {}, arm from terminal 1 to the centre"
 
+# Orca's echo of the keys the walks press, which it says before what the key brought about.
+ECHOES = ("tab", "left shift", "space")
+
+# What Orca 43, 48 and 51 say on each walk, word for word. A release between two of these says
+# what the older one says.
+WALKS = {
+    "Tab into a value box": {
+        43: ["Y Network panel.", "Y 1 in Ohms, arm from terminal 1 to the centre text.", "1.000 selected."],
+        48: ["Y Network panel", "Y 1 in Ohms, arm from terminal 1 to the centre text.", "1.000 selected."],
+        51: ["Y Network panel", "Y 1 in Ohms, arm from terminal 1 to the centre text", "1.000 selected"],
+    },
+    "typing over the selected value": {
+        43: ["Selection deleted."],
+        48: ["Text unselected."],
+        51: ["Text unselected."],
+    },
+    "Tab from a box to a button": {
+        43: ["Delta Network panel.", "Calculate Delta push button."],
+        48: ["Delta Network panel", "Calculate Delta button."],
+        51: ["Delta Network panel", "Calculate Delta button"],
+    },
+    "Shift+Tab from a button to a box": {
+        43: ["Y Network panel.", "Y 1 in Ohms, arm from terminal 1 to the centre text.", "2 selected."],
+        48: ["Y Network panel", "Y 1 in Ohms, arm from terminal 1 to the centre text.", "2 selected."],
+        51: ["Y Network panel", "Y 1 in Ohms, arm from terminal 1 to the centre text", "2 selected"],
+    },
+    "an announcement": {
+        43: ["notification New delta values: Delta 1 is 5.000 Ohms, Delta 2 is 2.500 Ohms, Delta 3 is 5.000 Ohms."],
+        48: ["New delta values: Delta 1 is 5.000 Ohms, Delta 2 is 2.500 Ohms, Delta 3 is 5.000 Ohms."],
+        51: ["New delta values: Delta 1 is 5.000 Ohms, Delta 2 is 2.500 Ohms, Delta 3 is 5.000 Ohms."],
+    },
+    "Tab from an option button into a unit box": {
+        43: ["Delta Network panel.", "Delta 1 unit text.", "pF selected."],
+        48: ["Delta Network panel", "Delta 1 unit text.", "pF selected."],
+        51: ["Delta Network panel", "Delta 1 unit text", "pF selected"],
+    },
+    "Tab into the next unit box": {
+        43: ["Delta 2 unit text.", "pF selected."],
+        48: ["Delta 2 unit text.", "pF selected."],
+        51: ["Delta 2 unit text", "pF selected"],
+    },
+    "Shift+Tab back into a unit box": {
+        43: ["Delta 1 unit text.", "k Ohm selected."],
+        48: ["Delta 1 unit text.", "k Ohm selected."],
+        51: ["Delta 1 unit text", "k Ohm selected"],
+    },
+}
+
+
+def walk(s, name, *keys, typed=None):
+    """Presses the keys, or types the text, and hears the walk as the running Orca says it."""
+    said = WALKS[name]
+    s.hush()
+    release = max((r for r in said if r <= s.release), default=min(said))
+    if typed is None:
+        s.keys(*keys)
+        s.hear(said[release], echoes=ECHOES)
+    else:
+        s.type(typed)
+        s.hear(said[release], echoes=ECHOES + tuple(typed))
+
 
 def back_to_y1(s, unit, shown):
     """From an option button, back through both calculate buttons to Y 1, with the number it
@@ -53,27 +116,24 @@ def back_to_y1(s, unit, shown):
 
 def main(program, title, bus_launcher):
     with Session(program, screen_reader=True, bus_launcher=bus_launcher) as s:
+        s.release = s.screen_reader_release()
         s.focus_window()
         # The window is a dialog, and the first value is heard whole with its unit.
         s.expect(*control(title, "dialog"))
         s.expect(*control("Delta 1 in Ohms, between terminals 1 and 3", "text"))
         s.expect(*value("3.000"))
 
-        # A value of one character is heard.
-        s.keys("Tab")
-        s.expect(*control(Y1.format("Ohms"), "text"))
-        s.type("2")
-        s.keys("Tab")
-        s.expect(*control("Calculate Delta", "button"))
-        s.keys("shift+Tab")
-        s.expect(*control(Y1.format("Ohms"), "text"))
-        s.expect(*value("2"))
+        # A box is heard once as the focus comes to it, and a value of one character is heard.
+        # Leaving a box says nothing of its selection.
+        walk(s, "Tab into a value box", "Tab")
+        walk(s, "typing over the selected value", typed="2")
+        walk(s, "Tab from a box to a button", "Tab")
+        walk(s, "Shift+Tab from a button to a box", "shift+Tab")
 
-        # The results of a press are heard where the focus is, each with its number and unit.
-        s.keys("Tab")
-        s.expect(*control("Calculate Delta", "button"))
-        s.keys("space")
-        s.expect(*announcement("New delta values: Delta 1 is 5.000 Ohms, Delta 2 is 2.500 Ohms, Delta 3 is 5.000 Ohms."))
+        # The results of a press are heard where the focus is, each with its number and unit,
+        # and nothing before them.
+        walk(s, "Tab from a box to a button", "Tab")
+        walk(s, "an announcement", "space")
 
         # A failure is read out, what went wrong and what to change, and the focus comes back
         # to the button.
@@ -96,10 +156,14 @@ def main(program, title, bus_launcher):
         s.expect(*control("Calculate Y", "button"))
         s.keys("Tab")
         s.expect(*words("Resistor", "Resistor selected radio button"))
-        s.keys("Down")
-        s.expect(*announcement("All units are now nH."))
-        s.keys("Down")
-        s.expect(*announcement("All units are now pF."))
+        for unit in ("nH", "pF"):
+            s.hush()
+            pressed = s.heard
+            s.keys("Down")
+            s.expect(*announcement(f"All units are now {unit}."))
+            heard = s.utterances()[pressed:s.heard]
+            if any(title in u for u in heard):
+                raise Failure(f"the window's name came with an announcement: {heard}")
 
         # A second calculation is heard with its own numbers and unit, not the first one's.
         s.settle()
@@ -115,14 +179,10 @@ def main(program, title, bus_launcher):
         s.expect(*control("Calculate Y", "button"))
         s.keys("Tab")
         s.expect(*words("Capacitor", "Capacitor selected radio button"))
-        s.keys("Tab")
-        s.expect(*control("Delta 1 unit", "text"))
-        s.expect(*value("pF"))
+        walk(s, "Tab from an option button into a unit box", "Tab")
         s.type("k Ohm")
-        s.keys("Tab")
-        s.expect(*control("Delta 2 unit", "text"))
-        s.keys("shift+Tab")
-        s.expect(*value("k Ohm"))
+        walk(s, "Tab into the next unit box", "Tab")
+        walk(s, "Shift+Tab back into a unit box", "shift+Tab")
 
         # A box that loses its note on an edit neither breaks the reader nor keeps the note.
         s.settle()

@@ -6,6 +6,7 @@ is stopped here, by its process id."""
 import glob
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -244,6 +245,11 @@ class Session:
         except FileNotFoundError:
             return []
 
+    def screen_reader_release(self):
+        """The screen reader's major version: 43 for Orca 43.1."""
+        reported = subprocess.run(["orca", "--version"], env=self.env, capture_output=True, text=True).stdout
+        return int(re.search(r"(\d+)\.\d+", reported).group(1))
+
     def stop_screen_reader(self):
         """Ends the screen reader and returns its log. Some Orca releases write the log out only
         as they end, and some take their time to end: one that has not ended after 15 s is
@@ -281,6 +287,34 @@ class Session:
                     return k + 1
             return None
         self._wait_to_hear(repr(text), said, timeout)
+
+    def hush(self, quiet=0.5, timeout=30.0):
+        """Waits until the screen reader has been silent for a moment, and takes everything it
+        said as heard."""
+        def silent():
+            before = len(self.utterances())
+            time.sleep(quiet)
+            return len(self.utterances()) == before
+        wait_for("the screen reader to fall silent", silent, timeout, step=0)
+        self.heard = len(self.utterances())
+
+    def hear(self, expected, echoes=(), quiet=0.7, timeout=30.0):
+        """Waits until the screen reader has said exactly these utterances, in this order, after
+        what was heard before, with nothing before, between or for a moment after them but its
+        echo of the keys pressed: an utterance that, without its blanks, is one of the echoes."""
+        def spoken():
+            heard = self.utterances()
+            return [(k, u) for k, u in enumerate(heard) if k >= self.heard and u.strip() not in echoes]
+        try:
+            wait_for(f"the screen reader to say {expected}", lambda: len(spoken()) >= len(expected), timeout)
+        except Failure:
+            raise Failure(f"never heard {expected}; heard since: {self.utterances()[self.heard:]}") from None
+        time.sleep(quiet)
+        said = spoken()
+        if [u for _, u in said] != list(expected):
+            raise Failure(f"heard {[u for _, u in said]} where {list(expected)} was expected; "
+                          f"with the echoes: {self.utterances()[self.heard:]}")
+        self.heard = said[-1][0] + 1 if said else self.heard
 
     def _wait_to_hear(self, shown, said, timeout):
         """Waits until said(utterances) gives how many utterances the expectation went through."""
