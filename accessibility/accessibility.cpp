@@ -81,7 +81,8 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(&editing_);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(&editing_);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -96,8 +97,8 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
-            case QAccessible::Value: return Box()->text();
-            default: return QAccessibleWidget::text(kind);
+        case QAccessible::Value: return Box()->text();
+        default: return QAccessibleWidget::text(kind);
         }
     }
 
@@ -207,7 +208,8 @@ private:
         const QRect area = TextArea(*Box());
         const int width = Box()->fontMetrics().horizontalAdvance(Box()->text());
         if (width >= area.width() || !(Box()->alignment() & (Qt::AlignHCenter | Qt::AlignRight))) return area.left();
-        return Box()->alignment() & Qt::AlignRight ? area.right() + 1 - width : area.left() + (area.width() - width) / 2;
+        return Box()->alignment() & Qt::AlignRight ? area.right() + 1 - width
+                                                   : area.left() + (area.width() - width) / 2;
     }
 };
 
@@ -253,7 +255,7 @@ private:
     int NoticeIndex() const {
         QAccessibleInterface* notice = NoticeInterface();
         return notice != nullptr && notice_widget->parentWidget() == widget() ? QAccessibleWidget::indexOfChild(notice)
-                                                                               : -1;
+                                                                              : -1;
     }
 };
 

@@ -53,23 +53,43 @@ struct Property {
     bool writable;
 };
 constexpr Property kPropertyList[] = {
-    {"Accessible", "Name", false}, {"Accessible", "Description", false}, {"Accessible", "Parent", false},
-    {"Accessible", "ChildCount", false}, {"Accessible", "Locale", false}, {"Accessible", "AccessibleId", false},
+    {"Accessible", "Name", false},
+    {"Accessible", "Description", false},
+    {"Accessible", "Parent", false},
+    {"Accessible", "ChildCount", false},
+    {"Accessible", "Locale", false},
+    {"Accessible", "AccessibleId", false},
     {"Accessible", "HelpText", false},
     {"Action", "NActions", false},
-    {"Application", "ToolkitName", false}, {"Application", "Version", false},
-    {"Application", "AtspiVersion", false}, {"Application", "Id", true},
-    {"Document", "CurrentPageNumber", false}, {"Document", "PageCount", false},
-    {"Hyperlink", "NAnchors", false}, {"Hyperlink", "StartIndex", false}, {"Hyperlink", "EndIndex", false},
-    {"Image", "ImageDescription", false}, {"Image", "ImageLocale", false},
+    {"Application", "ToolkitName", false},
+    {"Application", "Version", false},
+    {"Application", "AtspiVersion", false},
+    {"Application", "Id", true},
+    {"Document", "CurrentPageNumber", false},
+    {"Document", "PageCount", false},
+    {"Hyperlink", "NAnchors", false},
+    {"Hyperlink", "StartIndex", false},
+    {"Hyperlink", "EndIndex", false},
+    {"Image", "ImageDescription", false},
+    {"Image", "ImageLocale", false},
     {"Selection", "NSelectedChildren", false},
-    {"Table", "NRows", false}, {"Table", "NColumns", false}, {"Table", "Caption", false},
-    {"Table", "Summary", false}, {"Table", "NSelectedRows", false}, {"Table", "NSelectedColumns", false},
-    {"TableCell", "ColumnSpan", false}, {"TableCell", "Position", false}, {"TableCell", "RowSpan", false},
+    {"Table", "NRows", false},
+    {"Table", "NColumns", false},
+    {"Table", "Caption", false},
+    {"Table", "Summary", false},
+    {"Table", "NSelectedRows", false},
+    {"Table", "NSelectedColumns", false},
+    {"TableCell", "ColumnSpan", false},
+    {"TableCell", "Position", false},
+    {"TableCell", "RowSpan", false},
     {"TableCell", "Table", false},
-    {"Text", "CharacterCount", false}, {"Text", "CaretOffset", false},
-    {"Value", "MinimumValue", false}, {"Value", "MaximumValue", false}, {"Value", "MinimumIncrement", false},
-    {"Value", "CurrentValue", true}, {"Value", "Text", false},
+    {"Text", "CharacterCount", false},
+    {"Text", "CaretOffset", false},
+    {"Value", "MinimumValue", false},
+    {"Value", "MaximumValue", false},
+    {"Value", "MinimumIncrement", false},
+    {"Value", "CurrentValue", true},
+    {"Value", "Text", false},
 };
 
 // AT-SPI's coordinate types and text clip types.
@@ -127,17 +147,17 @@ std::optional<QPoint> Origin(QAccessibleInterface* target, uint type) {
         return object != nullptr && object->role() != QAccessible::Application;
     };
     switch (type) {
-        case kScreen: return QPoint();
-        case kWindow: {
-            QAccessibleInterface* window = target;
-            while (below_application(window->parent())) window = window->parent();
-            return window->role() == QAccessible::Application ? QPoint() : window->rect().topLeft();
-        }
-        case kParent: {
-            QAccessibleInterface* parent = target->parent();
-            return below_application(parent) ? parent->rect().topLeft() : QPoint();
-        }
-        default: return std::nullopt;
+    case kScreen: return QPoint();
+    case kWindow: {
+        QAccessibleInterface* window = target;
+        while (below_application(window->parent())) window = window->parent();
+        return window->role() == QAccessible::Application ? QPoint() : window->rect().topLeft();
+    }
+    case kParent: {
+        QAccessibleInterface* parent = target->parent();
+        return below_application(parent) ? parent->rect().topLeft() : QPoint();
+    }
+    default: return std::nullopt;
     }
 }
 
@@ -427,62 +447,123 @@ struct Method {
     Handler handler = nullptr;
 };
 constexpr Method kMethods[] = {
-    {kProperties, "GetAll", "s", GetAllProperties}, {kProperties, "Get", "ss", GetProperty},
+    {kProperties, "GetAll", "s", GetAllProperties},
+    {kProperties, "Get", "ss", GetProperty},
     {kProperties, "Set", "ssv", SetProperty},
-    {"Accessible", "GetChildAtIndex", "i"}, {"Accessible", "GetChildren", ""},
-    {"Accessible", "GetIndexInParent", ""}, {"Accessible", "GetRelationSet", ""},
-    {"Accessible", "GetRole", ""}, {"Accessible", "GetRoleName", ""},
-    {"Accessible", "GetLocalizedRoleName", ""}, {"Accessible", "GetState", ""},
-    {"Accessible", "GetAttributes", ""}, {"Accessible", "GetApplication", ""},
+    {"Accessible", "GetChildAtIndex", "i"},
+    {"Accessible", "GetChildren", ""},
+    {"Accessible", "GetIndexInParent", ""},
+    {"Accessible", "GetRelationSet", ""},
+    {"Accessible", "GetRole", ""},
+    {"Accessible", "GetRoleName", ""},
+    {"Accessible", "GetLocalizedRoleName", ""},
+    {"Accessible", "GetState", ""},
+    {"Accessible", "GetAttributes", ""},
+    {"Accessible", "GetApplication", ""},
     {"Accessible", "GetInterfaces", ""},
-    {"Action", "GetDescription", "i"}, {"Action", "GetName", "i"}, {"Action", "GetLocalizedName", "i"},
-    {"Action", "GetKeyBinding", "i"}, {"Action", "GetActions", ""}, {"Action", "DoAction", "i"},
-    {"Application", "GetLocale", "u"}, {"Application", "RegisterEventListener", "s"},
-    {"Application", "DeregisterEventListener", "s"}, {"Application", "GetApplicationBusAddress", ""},
+    {"Action", "GetDescription", "i"},
+    {"Action", "GetName", "i"},
+    {"Action", "GetLocalizedName", "i"},
+    {"Action", "GetKeyBinding", "i"},
+    {"Action", "GetActions", ""},
+    {"Action", "DoAction", "i"},
+    {"Application", "GetLocale", "u"},
+    {"Application", "RegisterEventListener", "s"},
+    {"Application", "DeregisterEventListener", "s"},
+    {"Application", "GetApplicationBusAddress", ""},
     {"Collection", "GetMatches", "(aiia{ss}iaiiasib)uib"},
     {"Collection", "GetMatchesTo", "(so)(aiia{ss}iaiiasib)ubbib"},
-    {"Collection", "GetMatchesFrom", "(so)(aiia{ss}iaiiasib)uib"}, {"Collection", "GetActiveDescendant", ""},
-    {"Component", "Contains", "iiu", ComponentContains}, {"Component", "GetAccessibleAtPoint", "iiu"},
-    {"Component", "GetExtents", "u", ComponentExtents}, {"Component", "GetPosition", "u", ComponentPosition},
+    {"Collection", "GetMatchesFrom", "(so)(aiia{ss}iaiiasib)uib"},
+    {"Collection", "GetActiveDescendant", ""},
+    {"Component", "Contains", "iiu", ComponentContains},
+    {"Component", "GetAccessibleAtPoint", "iiu"},
+    {"Component", "GetExtents", "u", ComponentExtents},
+    {"Component", "GetPosition", "u", ComponentPosition},
     {"Component", "GetSize", ""},
-    {"Component", "GetLayer", ""}, {"Component", "GetMDIZOrder", ""}, {"Component", "GrabFocus", ""},
-    {"Component", "GetAlpha", ""}, {"Component", "SetExtents", "iiiiu"}, {"Component", "SetPosition", "iiu"},
-    {"Component", "SetSize", "ii"}, {"Component", "ScrollTo", "u"}, {"Component", "ScrollToPoint", "uii"},
-    {"Document", "GetLocale", ""}, {"Document", "GetAttributeValue", "s"}, {"Document", "GetAttributes", ""},
-    {"Document", "GetTextSelections", ""}, {"Document", "SetTextSelections", "a((so)i(so)ib)"},
+    {"Component", "GetLayer", ""},
+    {"Component", "GetMDIZOrder", ""},
+    {"Component", "GrabFocus", ""},
+    {"Component", "GetAlpha", ""},
+    {"Component", "SetExtents", "iiiiu"},
+    {"Component", "SetPosition", "iiu"},
+    {"Component", "SetSize", "ii"},
+    {"Component", "ScrollTo", "u"},
+    {"Component", "ScrollToPoint", "uii"},
+    {"Document", "GetLocale", ""},
+    {"Document", "GetAttributeValue", "s"},
+    {"Document", "GetAttributes", ""},
+    {"Document", "GetTextSelections", ""},
+    {"Document", "SetTextSelections", "a((so)i(so)ib)"},
     {"EditableText", "SetTextContents", "s", OnEditableText<SetTextContents>},
     {"EditableText", "InsertText", "isi", OnEditableText<InsertText>},
     {"EditableText", "CopyText", "ii", OnEditableText<CopyText>},
     {"EditableText", "CutText", "ii", OnEditableText<CutText>},
     {"EditableText", "DeleteText", "ii", OnEditableText<DeleteText>},
     {"EditableText", "PasteText", "i", OnEditableText<PasteText>},
-    {"Hyperlink", "GetObject", "i"}, {"Hyperlink", "GetURI", "i"}, {"Hyperlink", "IsValid", ""},
-    {"Hypertext", "GetNLinks", ""}, {"Hypertext", "GetLink", "i"}, {"Hypertext", "GetLinkIndex", "i"},
-    {"Image", "GetImageExtents", "u"}, {"Image", "GetImagePosition", "u"}, {"Image", "GetImageSize", ""},
-    {"Selection", "GetSelectedChild", "i"}, {"Selection", "SelectChild", "i"},
-    {"Selection", "DeselectSelectedChild", "i"}, {"Selection", "IsChildSelected", "i"},
-    {"Selection", "SelectAll", ""}, {"Selection", "ClearSelection", ""}, {"Selection", "DeselectChild", "i"},
-    {"Socket", "Embed", "(so)"}, {"Socket", "Unembed", "(so)"}, {"Socket", "Embedded", "s"},
-    {"Table", "GetAccessibleAt", "ii"}, {"Table", "GetIndexAt", "ii"}, {"Table", "GetRowAtIndex", "i"},
-    {"Table", "GetColumnAtIndex", "i"}, {"Table", "GetRowDescription", "i"},
-    {"Table", "GetColumnDescription", "i"}, {"Table", "GetRowExtentAt", "ii"},
-    {"Table", "GetColumnExtentAt", "ii"}, {"Table", "GetRowHeader", "i"}, {"Table", "GetColumnHeader", "i"},
-    {"Table", "GetSelectedRows", ""}, {"Table", "GetSelectedColumns", ""}, {"Table", "IsRowSelected", "i"},
-    {"Table", "IsColumnSelected", "i"}, {"Table", "IsSelected", "ii"}, {"Table", "AddRowSelection", "i"},
-    {"Table", "AddColumnSelection", "i"}, {"Table", "RemoveRowSelection", "i"},
-    {"Table", "RemoveColumnSelection", "i"}, {"Table", "GetRowColumnExtentsAtIndex", "i"},
-    {"TableCell", "GetRowColumnSpan", ""}, {"TableCell", "GetRowHeaderCells", ""},
+    {"Hyperlink", "GetObject", "i"},
+    {"Hyperlink", "GetURI", "i"},
+    {"Hyperlink", "IsValid", ""},
+    {"Hypertext", "GetNLinks", ""},
+    {"Hypertext", "GetLink", "i"},
+    {"Hypertext", "GetLinkIndex", "i"},
+    {"Image", "GetImageExtents", "u"},
+    {"Image", "GetImagePosition", "u"},
+    {"Image", "GetImageSize", ""},
+    {"Selection", "GetSelectedChild", "i"},
+    {"Selection", "SelectChild", "i"},
+    {"Selection", "DeselectSelectedChild", "i"},
+    {"Selection", "IsChildSelected", "i"},
+    {"Selection", "SelectAll", ""},
+    {"Selection", "ClearSelection", ""},
+    {"Selection", "DeselectChild", "i"},
+    {"Socket", "Embed", "(so)"},
+    {"Socket", "Unembed", "(so)"},
+    {"Socket", "Embedded", "s"},
+    {"Table", "GetAccessibleAt", "ii"},
+    {"Table", "GetIndexAt", "ii"},
+    {"Table", "GetRowAtIndex", "i"},
+    {"Table", "GetColumnAtIndex", "i"},
+    {"Table", "GetRowDescription", "i"},
+    {"Table", "GetColumnDescription", "i"},
+    {"Table", "GetRowExtentAt", "ii"},
+    {"Table", "GetColumnExtentAt", "ii"},
+    {"Table", "GetRowHeader", "i"},
+    {"Table", "GetColumnHeader", "i"},
+    {"Table", "GetSelectedRows", ""},
+    {"Table", "GetSelectedColumns", ""},
+    {"Table", "IsRowSelected", "i"},
+    {"Table", "IsColumnSelected", "i"},
+    {"Table", "IsSelected", "ii"},
+    {"Table", "AddRowSelection", "i"},
+    {"Table", "AddColumnSelection", "i"},
+    {"Table", "RemoveRowSelection", "i"},
+    {"Table", "RemoveColumnSelection", "i"},
+    {"Table", "GetRowColumnExtentsAtIndex", "i"},
+    {"TableCell", "GetRowColumnSpan", ""},
+    {"TableCell", "GetRowHeaderCells", ""},
     {"TableCell", "GetColumnHeaderCells", ""},
-    {"Text", "GetStringAtOffset", "iu"}, {"Text", "GetText", "ii"}, {"Text", "SetCaretOffset", "i"},
-    {"Text", "GetTextBeforeOffset", "iu"}, {"Text", "GetTextAtOffset", "iu"},
-    {"Text", "GetTextAfterOffset", "iu"}, {"Text", "GetCharacterAtOffset", "i"},
-    {"Text", "GetAttributeValue", "is"}, {"Text", "GetAttributes", "i"}, {"Text", "GetDefaultAttributes", ""},
+    {"Text", "GetStringAtOffset", "iu"},
+    {"Text", "GetText", "ii"},
+    {"Text", "SetCaretOffset", "i"},
+    {"Text", "GetTextBeforeOffset", "iu"},
+    {"Text", "GetTextAtOffset", "iu"},
+    {"Text", "GetTextAfterOffset", "iu"},
+    {"Text", "GetCharacterAtOffset", "i"},
+    {"Text", "GetAttributeValue", "is"},
+    {"Text", "GetAttributes", "i"},
+    {"Text", "GetDefaultAttributes", ""},
     {"Text", "GetCharacterExtents", "iu", OnText<CharacterExtents>},
-    {"Text", "GetOffsetAtPoint", "iiu", OnText<OffsetAtPoint>}, {"Text", "GetNSelections", ""},
-    {"Text", "GetSelection", "i"}, {"Text", "AddSelection", "ii"}, {"Text", "RemoveSelection", "i"},
-    {"Text", "SetSelection", "iii"}, {"Text", "GetRangeExtents", "iiu", OnText<RangeExtents>},
-    {"Text", "GetBoundedRanges", "iiiiuuu", OnText<BoundedRanges>}, {"Text", "GetAttributeRun", "ib"},
-    {"Text", "GetDefaultAttributeSet", ""}, {"Text", "ScrollSubstringTo", "iiu"},
+    {"Text", "GetOffsetAtPoint", "iiu", OnText<OffsetAtPoint>},
+    {"Text", "GetNSelections", ""},
+    {"Text", "GetSelection", "i"},
+    {"Text", "AddSelection", "ii"},
+    {"Text", "RemoveSelection", "i"},
+    {"Text", "SetSelection", "iii"},
+    {"Text", "GetRangeExtents", "iiu", OnText<RangeExtents>},
+    {"Text", "GetBoundedRanges", "iiiiuuu", OnText<BoundedRanges>},
+    {"Text", "GetAttributeRun", "ib"},
+    {"Text", "GetDefaultAttributeSet", ""},
+    {"Text", "ScrollSubstringTo", "iiu"},
     {"Text", "ScrollSubstringToPoint", "iiuii"},
 };
 
@@ -550,7 +631,9 @@ void StandBetween() {
 class Activation : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
-        if (active) QMetaObject::invokeMethod(QCoreApplication::instance(), [] { StandBetween(); }, Qt::QueuedConnection);
+        if (active)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { StandBetween(); }, Qt::QueuedConnection);
     }
 };
 

@@ -10,9 +10,9 @@
 // says whether intermediates are wider; whether it fuses, only the tests can tell.
 #ifndef DELTAY_INEXACT_ARITHMETIC
 static_assert(FLT_EVAL_METHOD == 0, "doubles must be computed as doubles (on 32-bit x86: -msse2 -mfpmath=sse)");
-#  ifdef __FAST_MATH__
-#    error "the core cannot be built with -ffast-math: it reorders and fuses operations"
-#  endif
+#ifdef __FAST_MATH__
+#error "the core cannot be built with -ffast-math: it reorders and fuses operations"
+#endif
 #endif
 
 namespace {

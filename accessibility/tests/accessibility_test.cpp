@@ -19,7 +19,7 @@ namespace {
 
 using Unit = QAccessible::TextBoundaryType;
 
-const Unit kUnits[] = {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+const Unit kUnits[] = {QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
 
 // Every announcement the window made, in order, as Qt sends it to screen readers, and every
@@ -29,10 +29,12 @@ QStringList descriptions;
 
 void TakeEvents(QAccessibleEvent* event) {
 #if DELTAY_QT_ANNOUNCES
-    if (event->type() == QAccessible::Announcement) sent << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    if (event->type() == QAccessible::Announcement)
+        sent << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
 #endif
     if (event->type() == QAccessible::DescriptionChanged) {
-        descriptions << event->object()->objectName() + ": " + event->accessibleInterface()->text(QAccessible::Description);
+        descriptions << event->object()->objectName() + ": " +
+                            event->accessibleInterface()->text(QAccessible::Description);
     }
 }
 
@@ -96,6 +98,7 @@ void AccessibilityTest::pieces_data() {
     QTest::addColumn<int>("offset");
     QTest::addColumn<Unit>("unit");
     QTest::addColumn<QStringList>("at_before_after");  // each piece as "text@start-end"
+    // clang-format off
     const struct { const char* name; const char* text; int offset; Unit unit; QStringList pieces; } rows[] = {
         {"char in the middle", "3.000", 2, QAccessible::CharBoundary, {"0@2-3", ".@1-2", "0@3-4"}},
         {"char at the start", "3.000", 0, QAccessible::CharBoundary, {"3@0-1", "@0-0", ".@1-2"}},
@@ -132,6 +135,7 @@ void AccessibilityTest::pieces_data() {
         {"empty text, word at -1", "", -1, QAccessible::WordBoundary, {"@0-0", "@0-0", "@0-0"}},
         {"empty text, line past the end", "", 3, QAccessible::LineBoundary, {"@0-0", "@0-0", "@0-0"}},
     };
+    // clang-format on
     for (const auto& r : rows) QTest::newRow(r.name) << QString(r.text) << r.offset << r.unit << r.pieces;
 }
 
@@ -147,6 +151,7 @@ void AccessibilityTest::pieces() {
 }
 
 void AccessibilityTest::everyQueryAnswersWithinTheText_data() {
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::newRow("a value") << "delta1_txt" << "3.000";
@@ -156,6 +161,7 @@ void AccessibilityTest::everyQueryAnswersWithinTheText_data() {
     QTest::newRow("a long typed text") << "Y1_txt" << QString("10k ").repeated(300);
     QTest::newRow("a character beyond 16 bits") << "delta1_txt" << "0.00\U0001F600";
     QTest::newRow("pairs of surrogates throughout") << "Text4" << "\U0001F600\U0001D707H \U0001D707\U0001F600 k";
+    // clang-format on
 }
 
 void AccessibilityTest::everyQueryAnswersWithinTheText() {
@@ -181,9 +187,9 @@ void AccessibilityTest::everyQueryAnswersWithinTheText() {
             int start = -2;
             int end = -2;
             for (int query = 0; query < 3; ++query) {
-                const QString piece = query == 0 ? reader->textAtOffset(offset, unit, &start, &end)
-                                    : query == 1 ? reader->textBeforeOffset(offset, unit, &start, &end)
-                                                 : reader->textAfterOffset(offset, unit, &start, &end);
+                const QString piece = query == 0   ? reader->textAtOffset(offset, unit, &start, &end)
+                                      : query == 1 ? reader->textBeforeOffset(offset, unit, &start, &end)
+                                                   : reader->textAfterOffset(offset, unit, &start, &end);
                 QVERIFY2(0 <= start && start <= end && end <= count, qPrintable(where));
                 QVERIFY2(piece == mid(start, end), qPrintable(where));
                 QVERIFY2(piece == reader->text(start, end), qPrintable(where));
@@ -191,9 +197,12 @@ void AccessibilityTest::everyQueryAnswersWithinTheText() {
             // The piece at an offset inside the text holds it; at the end a character is
             // empty and the longer units give the last piece.
             const int inside = std::clamp(offset, 0, count);
-            if (inside < count) QVERIFY2(at_start <= inside && inside < at_end, qPrintable(where));
-            else if (unit == QAccessible::CharBoundary || count == 0) QVERIFY2(at.isEmpty(), qPrintable(where));
-            else QVERIFY2(at_end == count && !at.isEmpty(), qPrintable(where));
+            if (inside < count)
+                QVERIFY2(at_start <= inside && inside < at_end, qPrintable(where));
+            else if (unit == QAccessible::CharBoundary || count == 0)
+                QVERIFY2(at.isEmpty(), qPrintable(where));
+            else
+                QVERIFY2(at_end == count && !at.isEmpty(), qPrintable(where));
         }
     }
 }
@@ -243,8 +252,10 @@ void AccessibilityTest::everyOffsetCountsCharacters() {
         QVERIFY2(rect.isNull() == (offset != inside || inside == count), qPrintable(where));
         if (!rect.isNull()) QVERIFY2(reader->offsetAtPoint(rect.center()) == offset, qPrintable(where));
         reader->attributes(offset, &start, &end);
-        if (offset == inside && inside < count) QVERIFY2(start == 0 && end == count, qPrintable(where));
-        else QVERIFY2(start == count && end == count, qPrintable(where));
+        if (offset == inside && inside < count)
+            QVERIFY2(start == 0 && end == count, qPrintable(where));
+        else
+            QVERIFY2(start == count && end == count, qPrintable(where));
     }
 }
 
@@ -292,6 +303,7 @@ void AccessibilityTest::windowIsADialog() {
 }
 
 void AccessibilityTest::resultsAreAnnounced_data() {
+    // clang-format off
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("typed_box");
     QTest::addColumn<QString>("typed");
@@ -305,6 +317,7 @@ void AccessibilityTest::resultsAreAnnounced_data() {
     QTest::newRow("a long result is heard whole") << "Delta" << "Y2_txt" << "0.00001"
                                                   << "New delta values: Delta 1 is 100002.000 Ohms, "
                                                      "Delta 2 is 1.000 Ohms, Delta 3 is 1.000 Ohms.";
+    // clang-format on
 }
 
 void AccessibilityTest::resultsAreAnnounced() {
@@ -328,11 +341,13 @@ void AccessibilityTest::aFailureAnnouncesNothing() {
 }
 
 void AccessibilityTest::unitChangesAreAnnounced() {
+    // clang-format off
     const struct { const char* option; const char* announced; } rows[] = {
         {"Option2", "All units are now nH."},
         {"Option3", "All units are now pF."},
         {"Option1", "All units are now Ohms."},
     };
+    // clang-format on
     for (const auto& r : rows) {
         Find<QRadioButton>(r.option)->click();
         QCOMPARE(Announced(), QStringList{r.announced});

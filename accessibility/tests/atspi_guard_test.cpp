@@ -130,6 +130,7 @@ void AtSpiGuardTest::AddColumns() {
 }
 
 void AtSpiGuardTest::checks_data() {
+    // clang-format off
     AddColumns();
     // Which calls are checked at all, and where they are going.
     QTest::newRow("another interface is not checked")
@@ -212,9 +213,11 @@ void AtSpiGuardTest::checks_data() {
     QTest::newRow("setting a value, which Qt does")
         << "box" << Properties() << "Set" << "ssv" << QVariantList{Atspi("Value"), "CurrentValue", Variant(2.0)}
         << "pass" << "3.000" << "7";
+    // clang-format on
 }
 
 void AtSpiGuardTest::edits_data() {
+    // clang-format off
     // Edits, made here through the box.
     AddColumns();
     QTest::newRow("new contents") << "box" << Atspi("EditableText") << "SetTextContents" << "s"
@@ -259,9 +262,11 @@ void AtSpiGuardTest::edits_data() {
                                                  << QVariantList{3, 1} << "reply false" << "3.000" << "7";
     QTest::newRow("delete from a read-only box") << "read-only box" << Atspi("EditableText") << "DeleteText" << "ii"
                                                  << QVariantList{0, 1} << "reply false" << "3.000" << "7";
+    // clang-format on
 }
 
 void AtSpiGuardTest::placesOfText_data() {
+    // clang-format off
     // Where text is on the screen, answered here.
     AddColumns();
     QTest::newRow("text that Qt reads out") << "box" << Atspi("Text") << "GetText" << "ii" << QVariantList{0, 2}
@@ -306,6 +311,7 @@ void AtSpiGuardTest::placesOfText_data() {
     QTest::newRow("a rectangle with a made-up clip type down")
         << "box" << Atspi("Text") << "GetBoundedRanges" << "iiiiuuu" << QVariantList{0, 0, 10, 10, 0u, 0u, 4u}
         << "refuse org.freedesktop.DBus.Error.InvalidArgs: No such clip type." << "3.000" << "7";
+    // clang-format on
 }
 
 void AtSpiGuardTest::Decides() {
@@ -391,7 +397,7 @@ void AtSpiGuardTest::rangesFollowTheCharacters() {
 void AtSpiGuardTest::placesOfObjects_data() {
     QTest::addColumn<QString>("object");
     QTest::addColumn<uint>("coordinates");
-    QTest::addColumn<QRect>("place");    // where the object is, in those coordinates
+    QTest::addColumn<QRect>("place");     // where the object is, in those coordinates
     QTest::addColumn<bool>("on_screen");  // the place is from the window's top left on the screen
     // A window below the top of the screen, like a message box, with a panel and a box in it.
     QTest::newRow("the window on the screen") << "window" << 0u << QRect(0, 0, 280, 120) << true;

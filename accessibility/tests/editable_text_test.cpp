@@ -120,8 +120,8 @@ void EditableTextTest::firstCharacters_data() {
     QTest::newRow("none") << "abc" << 0 << "";
     QTest::newRow("negative: all") << "abc" << -1 << "abc";
     QTest::newRow("too many: all") << "abc" << kHigh << "abc";
-    QTest::newRow("a pair of surrogates is one") << QString::fromUtf8("\xF0\x9F\x98\x80z") << 1
-                                                 << QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("a pair of surrogates is one")
+        << QString::fromUtf8("\xF0\x9F\x98\x80z") << 1 << QString::fromUtf8("\xF0\x9F\x98\x80");
     QTest::newRow("after a pair") << QString::fromUtf8("a\xF0\x9F\x98\x80z") << 2
                                   << QString::fromUtf8("a\xF0\x9F\x98\x80");
     QTest::newRow("empty") << "" << 3 << "";
@@ -136,9 +136,9 @@ void EditableTextTest::firstCharacters() {
 
 void EditableTextTest::characterOffsets_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("index");   // into the text, in UTF-16 units
-    QTest::addColumn<int>("offset");  // in characters
-    QTest::addColumn<int>("back");    // the index of the character at the offset
+    QTest::addColumn<int>("index");                                // into the text, in UTF-16 units
+    QTest::addColumn<int>("offset");                               // in characters
+    QTest::addColumn<int>("back");                                 // the index of the character at the offset
     const QString pair = QString::fromUtf8("a\xF0\x9F\x98\x80z");  // a, a character beyond 16 bits, z
     QTest::newRow("16-bit characters") << "abc" << 2 << 2 << 2;
     QTest::newRow("the end") << "abc" << 3 << 3 << 3;
@@ -162,6 +162,7 @@ void EditableTextTest::characterOffsets() {
 }
 
 void EditableTextTest::editsGoThroughTheBox_data() {
+    // clang-format off
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("start");
@@ -195,6 +196,7 @@ void EditableTextTest::editsGoThroughTheBox_data() {
     QTest::newRow("replace between pairs") << "a" + mu + "b" + pair + "c" << "replace" << 1 << 4 << "u" << "auc";
     QTest::newRow("replace past the end, after a pair")
         << pair + plain << "replace" << 5 << kHigh << "9" << pair + "1.009";
+    // clang-format on
 }
 
 void EditableTextTest::editsGoThroughTheBox() {

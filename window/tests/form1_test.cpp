@@ -23,7 +23,7 @@
 #include <memory>
 
 #ifdef __GLIBC__
-#  include <malloc.h>
+#include <malloc.h>
 #endif
 
 #include "failure_message.h"
