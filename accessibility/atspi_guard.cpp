@@ -337,6 +337,18 @@ AtSpiVerdict OnText(const Request& request) {
 
 AtSpiRefusal NoSuchCoordinateType() { return {QDBusError::InvalidArgs, "No such coordinate type."}; }
 
+// The character at an offset, as its code point: Qt's adaptor writes the first byte of the
+// character's local 8-bit form instead, which for any character beyond ASCII is not the
+// character. An offset outside the text has 0, as AT-SPI says.
+AtSpiVerdict CharacterAtOffset(const PlacedText& object, const AtSpiCall& call) {
+    const auto [offset] = Read<int>(call);
+    if (offset < 0 || offset >= object.text->characterCount()) return AtSpiReply{{0}};
+    int start = 0;
+    int end = 0;
+    const QList<uint> character = object.text->textAtOffset(offset, QAccessible::CharBoundary, &start, &end).toUcs4();
+    return AtSpiReply{{character.isEmpty() ? 0 : static_cast<int>(character.first())}};
+}
+
 AtSpiVerdict CharacterExtents(const PlacedText& object, const AtSpiCall& call) {
     const auto [offset, type] = Read<int, uint>(call);
     const auto origin = Origin(object.object, type);
@@ -548,7 +560,7 @@ constexpr Method kMethods[] = {
     {"Text", "GetTextBeforeOffset", "iu"},
     {"Text", "GetTextAtOffset", "iu"},
     {"Text", "GetTextAfterOffset", "iu"},
-    {"Text", "GetCharacterAtOffset", "i"},
+    {"Text", "GetCharacterAtOffset", "i", OnText<CharacterAtOffset>},
     {"Text", "GetAttributeValue", "is"},
     {"Text", "GetAttributes", "i"},
     {"Text", "GetDefaultAttributes", ""},

@@ -73,6 +73,8 @@ private slots:
     void rangesFollowTheCharacters();
     void placesOfObjects_data();
     void placesOfObjects();
+    void charactersAtOffsets_data();
+    void charactersAtOffsets();
 
 private:
     // The columns of the calls' tables: the object called, the call, what the check does with it,
@@ -392,6 +394,29 @@ void AtSpiGuardTest::rangesFollowTheCharacters() {
         QStringLiteral("reply %1 %2 %3 %4").arg(line.x()).arg(line.y()).arg(line.width()).arg(line.height());
     QCOMPARE(Written(text_call("GetRangeExtents", "iiu", {first, last + 1, 0u})), range_extents);
     if (last == 4) QCOMPARE(Written(text_call("GetRangeExtents", "iiu", {first, -1, 0u})), range_extents);
+}
+
+void AtSpiGuardTest::charactersAtOffsets_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("character");  // its code point; 0 outside the text
+    QTest::newRow("a digit") << "0.00\U0001F600" << 0 << int('0');
+    QTest::newRow("beyond the 16-bit characters") << "0.00\U0001F600" << 4 << 0x1F600;
+    QTest::newRow("after two of them") << "\U0001D707\U0001D707H" << 2 << int('H');
+    QTest::newRow("a Latin-1 letter") << "2.2 \u00B5H" << 4 << 0xB5;
+    QTest::newRow("past the end") << "0.00\U0001F600" << 5 << 0;
+    QTest::newRow("before the start") << "3.000" << -1 << 0;
+}
+
+void AtSpiGuardTest::charactersAtOffsets() {
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, character);
+    box_->setText(text);
+    AtSpiMemory memory;
+    const AtSpiVerdict verdict =
+        CheckAtSpiCall({PathOf("box"), Atspi("Text"), "GetCharacterAtOffset", "i", {offset}}, memory);
+    QCOMPARE(Written(verdict), QStringLiteral("reply %1").arg(character));
 }
 
 void AtSpiGuardTest::placesOfObjects_data() {
