@@ -34,6 +34,7 @@
 
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -269,12 +270,22 @@ struct X11 : X11Display {
     }
     /// Presses `button` at `from`, waits until `held` says the press has taken effect, then
     /// moves by `by` in ten steps and releases; says whether the press took effect in 10 s.
-    bool Drag(QPoint from, QPoint by, std::uint8_t button, const std::function<bool()>& held) const {
+    bool Drag(QPoint from, QPoint by, std::uint8_t button, const std::function<bool()>& held,
+              const std::function<bool()>& sized) const {
         Fake(XCB_MOTION_NOTIFY, 0, from);
         Fake(XCB_BUTTON_PRESS, button);
         Send();
         const bool took = QTest::qWaitFor(held, 10000);
-        for (int step = 1; step <= 10; ++step) Fake(XCB_MOTION_NOTIFY, 0, from + by * step / 10);
+        // The compositor asks for a new size only once the program has answered its last
+        // configure event; a motion before that is folded into the next. So each step waits for
+        // the size to be asked for, and the button is released only once it has been.
+        bool asked = false;
+        for (int step = 1; step <= 10; ++step) {
+            Fake(XCB_MOTION_NOTIFY, 0, from + by * step / 10);
+            Send();
+            if (!asked) asked = QTest::qWaitFor(sized, 500);
+        }
+        if (!asked) asked = QTest::qWaitFor(sized, 5000);
         Fake(XCB_BUTTON_RELEASE, button);
         Send();
         return took;
@@ -316,6 +327,12 @@ struct Request {
     std::function<bool(const X11&, QRect frame, const Weston&)> send;
 };
 
+/// Whether Weston has asked the program for a size other than its own choice since `mark`.
+bool AskedForASize(const Weston& weston, qsizetype mark) {
+    const QList<QSize> sizes = weston.Trace().Since(mark).ConfiguredSizes();
+    return std::any_of(sizes.cbegin(), sizes.cend(), [](QSize size) { return !size.isEmpty(); });
+}
+
 const Request kRequests[] = {
     {"maximize-shortcut", "Weston's maximize shortcut, Super+Shift+M", true, false,
      [](const X11& x11, QRect frame, const Weston&) {
@@ -341,8 +358,8 @@ const Request kRequests[] = {
          const auto taken = [&] { return weston.Trace().Since(mark).Events("wl_pointer", "leave") > 0; };
          x11.Move(frame.center());
          x11.Fake(XCB_KEY_PRESS, x11.Keycode(kSuper));
-         const bool took =
-             x11.Drag(frame.topLeft() + QPoint(frame.width() * 4 / 5, frame.height() * 4 / 5), {120, 90}, 3, taken);
+         const bool took = x11.Drag(frame.topLeft() + QPoint(frame.width() * 4 / 5, frame.height() * 4 / 5), {120, 90},
+                                    3, taken, [&] { return AskedForASize(weston, mark); });
          x11.Fake(XCB_KEY_RELEASE, x11.Keycode(kSuper));
          x11.Send();
          return took;
@@ -356,7 +373,7 @@ const Request kRequests[] = {
              const WaylandTrace since = weston.Trace().Since(mark);
              return since.Requests("xdg_toplevel", "resize") > 0 && since.Events("wl_pointer", "leave") > 0;
          };
-         return x11.Drag(frame.bottomRight(), {100, 80}, 1, taken);
+         return x11.Drag(frame.bottomRight(), {100, 80}, 1, taken, [&] { return AskedForASize(weston, mark); });
      }},
 };
 
