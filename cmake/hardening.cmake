@@ -30,8 +30,19 @@ if(WIN32)
   return()
 endif()
 
+# Position-independent code everywhere, and executables linked as PIE. Their code is PIC, as
+# that of libraries, rather than CMake's -fPIE: Qt built with reduce-relocations (Debian 12's
+# Qt 6.4) binds its own functions inside its libraries, so a program's code must reach Qt's
+# functions and data through the GOT, as only PIC does. Qt's headers check that, and Qt gives
+# -fPIC to every target that links it; but link-time optimisation makes the code again at the
+# link, with the link line's options, where CMake puts its PIE flag. With -fPIE there, the
+# program and Qt disagree on the address of Qt's signals, and QApplication crashes as it starts.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 check_pie_supported(LANGUAGES CXX)
+if(CMAKE_CXX_COMPILE_OPTIONS_PIC)
+  list(TRANSFORM CMAKE_CXX_LINK_OPTIONS_PIE REPLACE "^${CMAKE_CXX_COMPILE_OPTIONS_PIE}$" "${CMAKE_CXX_COMPILE_OPTIONS_PIC}")
+  set(CMAKE_CXX_COMPILE_OPTIONS_PIE ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+endif()
 
 # Each flag is tried with those before it (-Werror=format-security needs -Wformat).
 set(deltay_hardening_compile)
