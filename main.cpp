@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "carried_faces.h"
 #include "display_platform.h"
 #include "form1.h"
 #include "light_palette.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     PrepareDisplayPlatform();
     QApplication application(argc, argv);
     DisplayPlatformStarted();
+    AddCarriedFaces();
     QApplication::setApplicationName("delta-y");
     QApplication::setApplicationVersion(DELTAY_VERSION);
     QGuiApplication::setDesktopFileName(DELTAY_APP_ID);

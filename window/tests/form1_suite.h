@@ -12,13 +12,17 @@
 
 #include <memory>
 
+#include "carried_faces.h"
 #include "form1.h"
 #include "form_fixture.h"
 
 class Form1Suite : public FormFixture {
 protected:
-    /// For initTestCase: the style the program sets.
-    static void PrepareAsTheProgram() { QApplication::setStyle("Fusion"); }
+    /// For initTestCase: as the program, the faces it carries on Windows and its style.
+    static void PrepareAsTheProgram() {
+        AddCarriedFaces();
+        QApplication::setStyle("Fusion");
+    }
     /// For init: the window made anew and shown; false when it does not become active.
     bool OpenForm() {
         form_ = std::make_unique<Form1>();
