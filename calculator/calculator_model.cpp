@@ -41,16 +41,43 @@ const std::array<Field, 6>& CalculatorModel::SelectElementType(ElementType type)
     return kUnitFields;
 }
 
-Calculation CalculatorModel::PressCalculate(Direction direction) {
-    Calculation calculation;
-    calculation.direction = direction;
-    calculation.read_fields = ReadFields(direction);
-    calculation.written_fields = WrittenFields(direction);
-    for (std::size_t k = 0; k < 3; ++k) calculation.read[k] = ReadValue(Text(calculation.read_fields[k]));
-    calculation.result = Convert(type_, direction, calculation.read);
+double Calculation::Value(Field field) const {
+    const std::array<double, 6> values{delta.d1, delta.d2, delta.d3, y.y1, y.y2, y.y3};
+    const auto index = static_cast<std::size_t>(field);
+    return index < values.size() ? values[index] : 0;
+}
+
+double CalculatorModel::Read(Field field) const { return ReadValue(Text(field)); }
+
+void CalculatorModel::Write(Field field, double value) { FormatValue(value, texts_[Index(field)]); }
+
+Calculation CalculatorModel::PressCalculateDelta() {
+    Calculation calculation{Direction::ToDelta, kYFields, kDeltaFields, {}, {}, {}};
+    calculation.y = {Read(Field::Y1_txt), Read(Field::Y2_txt), Read(Field::Y3_txt)};
     // All three results exist before the first is written, so a failure writes none.
-    if (const auto* values = std::get_if<SideValues>(&calculation.result)) {
-        for (std::size_t k = 0; k < 3; ++k) FormatValue((*values)[k], texts_[Index(calculation.written_fields[k])]);
+    const auto result = CalculateDelta(type_, calculation.y);
+    if (const auto* error = std::get_if<ConversionError>(&result)) {
+        calculation.error = *error;
+        return calculation;
     }
+    calculation.delta = std::get<DeltaValues>(result);
+    Write(Field::delta1_txt, calculation.delta.d1);
+    Write(Field::delta2_txt, calculation.delta.d2);
+    Write(Field::delta3_txt, calculation.delta.d3);
+    return calculation;
+}
+
+Calculation CalculatorModel::PressCalculateY() {
+    Calculation calculation{Direction::ToY, kDeltaFields, kYFields, {}, {}, {}};
+    calculation.delta = {Read(Field::delta1_txt), Read(Field::delta2_txt), Read(Field::delta3_txt)};
+    const auto result = CalculateY(type_, calculation.delta);
+    if (const auto* error = std::get_if<ConversionError>(&result)) {
+        calculation.error = *error;
+        return calculation;
+    }
+    calculation.y = std::get<YValues>(result);
+    Write(Field::Y1_txt, calculation.y.y1);
+    Write(Field::Y2_txt, calculation.y.y2);
+    Write(Field::Y3_txt, calculation.y.y3);
     return calculation;
 }

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "star_delta.h"
+
+/// The two calculate commands: Y values to delta values, and back.
+enum class Direction { ToDelta, ToY };
 
 /// The window's twelve text fields, named by the controls that show them.
 // clang-format off
@@ -43,23 +45,18 @@ inline constexpr std::array<Field, 6> kUnitFields{Field::Text1, Field::Text2, Fi
 /// The unit label of an element type: "Ohms", "nH" or "pF".
 [[nodiscard]] std::string_view UnitText(ElementType type);
 
-/// The value fields a calculation in the given direction reads, in the order 1, 2, 3.
-[[nodiscard]] constexpr const std::array<Field, 3>& ReadFields(Direction direction) {
-    return direction == Direction::ToDelta ? kYFields : kDeltaFields;
-}
-
-/// The value fields a calculation in the given direction writes, in the order 1, 2, 3.
-[[nodiscard]] constexpr const std::array<Field, 3>& WrittenFields(Direction direction) {
-    return direction == Direction::ToDelta ? kDeltaFields : kYFields;
-}
-
 /// What one calculate command read, and what it wrote or why it wrote nothing.
 struct Calculation {
     Direction direction = Direction::ToDelta;
-    std::array<Field, 3> read_fields{};                ///< the fields read, in the order 1, 2, 3
-    std::array<Field, 3> written_fields{};             ///< the fields written; on failure they keep their texts
-    SideValues read{};                                 ///< the values read from read_fields
-    std::variant<SideValues, ConversionError> result;  ///< the values written, unrounded, or why none
+    std::array<Field, 3> read_fields{};     ///< the fields read, in the order 1, 2, 3
+    std::array<Field, 3> written_fields{};  ///< the fields written; on failure they keep their texts
+    YValues y;                              ///< read by Calculate Delta; written, unrounded, by Calculate Y
+    DeltaValues delta;                      ///< read by Calculate Y; written, unrounded, by Calculate Delta
+    std::optional<ConversionError> error;   ///< why nothing was written; the side not written is then zero
+
+    /// The number behind a value field: what it was read as, or the unrounded value written
+    /// into it; 0 for a unit field.
+    [[nodiscard]] double Value(Field field) const;
 };
 
 /// The calculator's state: the twelve field texts and the element type, with one command per
@@ -82,18 +79,16 @@ public:
 
     /// Reads Y1_txt … Y3_txt and writes the delta values into delta1_txt … delta3_txt,
     /// all three or, when the conversion fails, none.
-    Calculation PressCalculateDelta() { return PressCalculate(Direction::ToDelta); }
+    Calculation PressCalculateDelta();
 
     /// Reads delta1_txt … delta3_txt and writes the Y values into Y1_txt … Y3_txt,
     /// all three or, when the conversion fails, none.
-    Calculation PressCalculateY() { return PressCalculate(Direction::ToY); }
-
-    /// Reads the fields of the side the direction reads and writes the other side's, all three
-    /// or, when the conversion fails, none.
-    Calculation PressCalculate(Direction direction);
+    Calculation PressCalculateY();
 
 private:
     static constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
+    [[nodiscard]] double Read(Field field) const;
+    void Write(Field field, double value);
 
     std::array<std::string, kFieldCount> texts_;
     ElementType type_ = ElementType::Resistor;

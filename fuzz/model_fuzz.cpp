@@ -86,11 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
             for (std::size_t k = 0; k < 3; ++k) {
                 Require(model.Text(read[k]) == before[static_cast<std::size_t>(read[k])]);
-                Require(calculation.read[k] == ReadValue(model.Text(read[k])) || std::isnan(calculation.read[k]));
+                const double value = calculation.Value(read[k]);
+                Require(value == ReadValue(model.Text(read[k])) || std::isnan(value));
             }
-            if (const auto* values = std::get_if<SideValues>(&calculation.result)) {
+            if (!calculation.error) {
                 for (std::size_t k = 0; k < 3; ++k) {
-                    const double value = (*values)[k];
+                    const double value = calculation.Value(written[k]);
                     const std::string& text = model.Text(written[k]);
                     Require(std::isfinite(value));
                     Require(HasShape(text));

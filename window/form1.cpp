@@ -351,13 +351,13 @@ void Form1::Show(const Calculation& calculation) {
     for (std::size_t k = 0; k < 3; ++k) {
         QLineEdit* box = Box(calculation.read_fields[k]);
         box->setCursorPosition(0);
-        SetNote(box, QStringLiteral("Read as %1 by the last calculation.").arg(Shortest(calculation.read[k])));
+        SetNote(box, QStringLiteral("Read as %1 by the last calculation.")
+                         .arg(Shortest(calculation.Value(calculation.read_fields[k]))));
     }
-    const auto* values = std::get_if<SideValues>(&calculation.result);
-    if (values == nullptr) {
+    if (calculation.error) {
         // The boxes it was to write keep older texts, which this calculation did not make.
         for (Field field : calculation.written_fields) SetNote(Box(field), {});
-        ShowFailure(FailureMessage(std::get<ConversionError>(calculation.result), calculation.direction));
+        ShowFailure(FailureMessage(*calculation.error, calculation.direction));
         return;
     }
     ShowTexts(calculation.written_fields);
@@ -368,7 +368,7 @@ void Form1::Show(const Calculation& calculation) {
         const Field field = calculation.written_fields[k];
         QLineEdit* box = Box(field);
         QString note = QStringLiteral("Calculated as %1 by the last calculation, for %2.")
-                           .arg(Shortest((*values)[k]), TypePlural(model_.Type()));
+                           .arg(Shortest(calculation.Value(field)), TypePlural(model_.Type()));
         // A result too wide for its box is shown by its start; the note gives it whole.
         if (!ShowsWhole(*box, box->fontMetrics(), box->text())) note = box->text() + '\n' + note;
         SetNote(box, note);
