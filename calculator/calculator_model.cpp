@@ -2,16 +2,7 @@
 
 #include "value_text.h"
 
-namespace {
-
-constexpr std::array<std::string_view, kFieldCount> kNames{
-    "delta1_txt", "delta2_txt", "delta3_txt", "Y1_txt", "Y2_txt", "Y3_txt",
-    "Text1",      "Text2",      "Text3",      "Text4",  "Text5",  "Text6",
-};
-
-}  // namespace
-
-std::string_view FieldName(Field field) { return kNames[static_cast<std::size_t>(field)]; }
+std::string_view FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
 
 std::optional<Field> FieldNamed(std::string_view name) {
     for (Field field : kFields) {
@@ -42,9 +33,13 @@ const std::array<Field, 6>& CalculatorModel::SelectElementType(ElementType type)
 }
 
 double Calculation::Value(Field field) const {
-    const std::array<double, 6> values{delta.d1, delta.d2, delta.d3, y.y1, y.y2, y.y3};
-    const auto index = static_cast<std::size_t>(field);
-    return index < values.size() ? values[index] : 0;
+    const std::array<double, 3> deltas{delta.d1, delta.d2, delta.d3};
+    const std::array<double, 3> ys{y.y1, y.y2, y.y3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (field == kDeltaFields[k]) return deltas[k];
+        if (field == kYFields[k]) return ys[k];
+    }
+    return 0;
 }
 
 double CalculatorModel::Read(Field field) const { return ReadValue(Text(field)); }

@@ -10,31 +10,48 @@
 /// The two calculate commands: Y values to delta values, and back.
 enum class Direction { ToDelta, ToY };
 
-/// The window's twelve text fields, named by the controls that show them.
+/// The window's twelve text fields under the names of the controls that show them, the one list
+/// of them: the delta values 1 to 3, the Y values 1 to 3, then the units beside them in the same
+/// order. FIELD is applied to each name in turn; the list is undefined again once the
+/// enumerators and the names below are made from it.
 // clang-format off
-enum class Field {
-    delta1_txt, delta2_txt, delta3_txt,
-    Y1_txt, Y2_txt, Y3_txt,
-    Text1, Text2, Text3,
-    Text4, Text5, Text6,
-};
+#define DELTAY_FIELDS(FIELD)                              \
+    FIELD(delta1_txt) FIELD(delta2_txt) FIELD(delta3_txt) \
+    FIELD(Y1_txt) FIELD(Y2_txt) FIELD(Y3_txt)             \
+    FIELD(Text1) FIELD(Text2) FIELD(Text3)                \
+    FIELD(Text4) FIELD(Text5) FIELD(Text6)
 // clang-format on
 
-inline constexpr std::size_t kFieldCount = 12;
+#define DELTAY_FIELD_ENUMERATOR(name) name,
+/// A text field of the window, in the order of the list.
+enum class Field { DELTAY_FIELDS(DELTAY_FIELD_ENUMERATOR) };
+#undef DELTAY_FIELD_ENUMERATOR
 
-/// Every field, in declaration order.
-inline constexpr std::array<Field, kFieldCount> kFields{
-    Field::delta1_txt, Field::delta2_txt, Field::delta3_txt, Field::Y1_txt, Field::Y2_txt, Field::Y3_txt,
-    Field::Text1,      Field::Text2,      Field::Text3,      Field::Text4,  Field::Text5,  Field::Text6,
-};
+#define DELTAY_FIELD_NAME(name) #name,
+/// The control name of each field, in the order of the list.
+inline constexpr auto kFieldNames = std::to_array<std::string_view>({DELTAY_FIELDS(DELTAY_FIELD_NAME)});
+#undef DELTAY_FIELD_NAME
+#undef DELTAY_FIELDS
+
+inline constexpr std::size_t kFieldCount = kFieldNames.size();
+
+/// `count` fields in the list's order, from `first` on.
+template <std::size_t count>
+[[nodiscard]] constexpr std::array<Field, count> FieldsFrom(Field first) {
+    std::array<Field, count> fields{};
+    for (std::size_t k = 0; k < count; ++k) fields[k] = static_cast<Field>(static_cast<std::size_t>(first) + k);
+    return fields;
+}
+
+/// Every field, in the list's order.
+inline constexpr std::array<Field, kFieldCount> kFields = FieldsFrom<kFieldCount>(Field::delta1_txt);
 
 /// The delta side's value fields (d1, d2, d3) and the Y side's (y1, y2, y3).
-inline constexpr std::array<Field, 3> kDeltaFields{Field::delta1_txt, Field::delta2_txt, Field::delta3_txt};
-inline constexpr std::array<Field, 3> kYFields{Field::Y1_txt, Field::Y2_txt, Field::Y3_txt};
+inline constexpr std::array<Field, 3> kDeltaFields = FieldsFrom<3>(Field::delta1_txt);
+inline constexpr std::array<Field, 3> kYFields = FieldsFrom<3>(Field::Y1_txt);
 
 /// The unit fields, beside the delta values first, then beside the Y values.
-inline constexpr std::array<Field, 6> kUnitFields{Field::Text1, Field::Text2, Field::Text3,
-                                                  Field::Text4, Field::Text5, Field::Text6};
+inline constexpr std::array<Field, 6> kUnitFields = FieldsFrom<6>(Field::Text1);
 
 /// The control name of a field ("delta1_txt", "Text4").
 [[nodiscard]] std::string_view FieldName(Field field);
