@@ -21,8 +21,9 @@ std::string_view UnitText(ElementType type) {
 }
 
 CalculatorModel::CalculatorModel() {
-    for (Field field : kDeltaFields) SetText(field, "3.000");
-    for (Field field : kYFields) SetText(field, "1.000");
+    // Three Y arms of 1 make three delta sides of 3, written as results are.
+    for (Field field : kDeltaFields) Write(field, 3);
+    for (Field field : kYFields) Write(field, 1);
     SelectElementType(ElementType::Resistor);
 }
 

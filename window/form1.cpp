@@ -20,6 +20,7 @@
 #include "form_layout.h"
 #include "task_bar.h"
 #include "text_fit.h"
+#include "value_text.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ constexpr int kLabelPixels = 11;
 constexpr int kBoxPixels = 10;
 
 // The widest text a value box must show whole: a result with five integer digits.
-constexpr auto kWidestValue = "99999.999";
+const QString kWidestValue = QStringLiteral("99999.") + QString(kDecimals, u'9');
 
 QFont Font(const QStringList& faces, int pixels, bool bold) {
     QFont font;
