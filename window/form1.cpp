@@ -48,7 +48,7 @@ constexpr int kLabelPixels = 11;
 constexpr int kBoxPixels = 10;
 
 // The widest text a value box must show whole: a result with five integer digits.
-const QString kWidestValue = QStringLiteral("99999.") + QString(kDecimals, u'9');
+QString WidestValue() { return QStringLiteral("99999.") + QString(kDecimals, u'9'); }
 
 QFont Font(const QStringList& faces, int pixels, bool bold) {
     QFont font;
@@ -222,7 +222,7 @@ bool Form1::Fits(const Control& control, const QFont& font) const {
     case Kind::Frame: return FrameCaptionFits(style, size, control.text, font);
     case Kind::NumberLabel:
         return metrics.horizontalAdvance(control.text) <= size.width() && metrics.height() <= size.height();
-    case Kind::ValueBox: return box_fits({kWidestValue});
+    case Kind::ValueBox: return box_fits({WidestValue()});
     case Kind::UnitBox:
         return box_fits({Text(UnitText(ElementType::Resistor)), Text(UnitText(ElementType::Inductor)),
                          Text(UnitText(ElementType::Capacitor))});
