@@ -11,7 +11,8 @@
 #include "accessibility.h"
 #include "form1.h"
 #include "form_fixture.h"
-#include "qt_differences.h"
+#include "qt_line.h"
+#include "text_pieces.h"
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
@@ -28,10 +29,8 @@ QStringList sent;
 QStringList descriptions;
 
 void TakeEvents(QAccessibleEvent* event) {
-#if DELTAY_QT_ANNOUNCES
-    if (event->type() == QAccessible::Announcement)
-        sent << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
-#endif
+    const QString announced = AnnouncementIn(*event);
+    if (!announced.isEmpty()) sent << announced;
     if (event->type() == QAccessible::DescriptionChanged) {
         descriptions << event->object()->objectName() + ": " +
                             event->accessibleInterface()->text(QAccessible::Description);
@@ -83,14 +82,11 @@ void AccessibilityTest::cleanup() {
 }
 
 QStringList AccessibilityTest::Announced() {
-#if DELTAY_QT_ANNOUNCES
-    return std::exchange(sent, {});
-#else
+    if (kQtAnnounces) return std::exchange(sent, {});
     auto* notice = form_->findChild<QWidget*>("Notice");
     if (notice == nullptr || !notice->isVisible()) return {};
     notice->hide();
     return {QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name)};
-#endif
 }
 
 void AccessibilityTest::pieces_data() {
@@ -279,7 +275,7 @@ void AccessibilityTest::windowIsADialog() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
     QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QString("Delta - Y Transformation"));
-#if !DELTAY_QT_ANNOUNCES
+    if (kQtAnnounces) return;
     // The notice is there for screen readers only: nothing to see, nothing to focus. They find
     // it beside the window, as a child of the application, so that no dialog's name comes
     // before an announcement.
@@ -299,7 +295,6 @@ void AccessibilityTest::windowIsADialog() {
     QVERIFY(!notice->state().invisible);
     QCOMPARE(notice->rect().size(), QSize(0, 0));
     QVERIFY(!notice->state().focusable);
-#endif
 }
 
 void AccessibilityTest::resultsAreAnnounced_data() {
@@ -360,20 +355,18 @@ void AccessibilityTest::screenReadersHearNotesChange() {
     Type("Y2_txt", "2");
     QTest::keyClick(Find("Delta"), Qt::Key_Space);
     Type("Y2_txt", "4");
-#if DELTAY_QT_SENDS_DESCRIPTIONS
-    const QStringList expected{
-        "Y1_txt: Read as 1 by the last calculation.",
-        "Y2_txt: Read as 2 by the last calculation.",
-        "Y3_txt: Read as 1 by the last calculation.",
-        "delta1_txt: Calculated as 2.5 by the last calculation, for resistors.",
-        "delta2_txt: Calculated as 5 by the last calculation, for resistors.",
-        "delta3_txt: Calculated as 5 by the last calculation, for resistors.",
-        "Y2_txt: ",
-    };
-#else
-    // Older Qt's events would carry no text: none is sent.
-    const QStringList expected;
-#endif
+    // Where the events would carry no text, none is sent.
+    const QStringList expected = !kQtSendsDescriptions
+                                     ? QStringList()
+                                     : QStringList{
+                                           "Y1_txt: Read as 1 by the last calculation.",
+                                           "Y2_txt: Read as 2 by the last calculation.",
+                                           "Y3_txt: Read as 1 by the last calculation.",
+                                           "delta1_txt: Calculated as 2.5 by the last calculation, for resistors.",
+                                           "delta2_txt: Calculated as 5 by the last calculation, for resistors.",
+                                           "delta3_txt: Calculated as 5 by the last calculation, for resistors.",
+                                           "Y2_txt: ",
+                                       };
     QCOMPARE(descriptions, expected);
 }
 

@@ -1,0 +1,148 @@
+// The accessibility layer before Qt 6.8, which has no announcements, sends a description's
+// change without its text, and reports a box's selection before its focus. How the two lines
+// of Qt differ: docs/ACCESSIBILITY.md, "By release".
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include "accessibility.h"
+#include "qt_line.h"
+
+namespace {
+
+constexpr auto kNoticeName = "Notice";
+// The window's notice, once the first announcement has made it.
+QPointer<QWidget> notice_widget;
+
+/// The notice: a widget that nobody sees, with the role that screen readers speak when it
+/// shows, and the last announcement as its name. Screen readers find it as a child of the
+/// application rather than of the window: Orca 43 speaks the name of the dialog that holds a
+/// notification before the notification itself.
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(QWidget* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? message : QString(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+
+    // Set here rather than as the widget's accessible name: Qt's change event for a name
+    // would carry no text.
+    QString message;
+};
+
+QAccessibleInterface* NoticeInterface() {
+    return notice_widget ? QAccessible::queryAccessibleInterface(notice_widget.data()) : nullptr;
+}
+
+/// The calculator's window, a dialog, with every child but the notice.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Dialog) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() - (NoticeIndex() < 0 ? 0 : 1); }
+    QAccessibleInterface* child(int index) const override {
+        const int notice = NoticeIndex();
+        return QAccessibleWidget::child(notice >= 0 && index >= notice ? index + 1 : index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const int notice = NoticeIndex();
+        const int index = QAccessibleWidget::indexOfChild(child);
+        if (notice < 0 || index < notice) return index;
+        return index == notice ? -1 : index - 1;
+    }
+
+private:
+    int NoticeIndex() const {
+        QAccessibleInterface* notice = NoticeInterface();
+        return notice != nullptr && notice_widget->parentWidget() == widget() ? QAccessibleWidget::indexOfChild(notice)
+                                                                              : -1;
+    }
+};
+
+/// The application, with the notice as its last child after its windows.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override { return QAccessibleApplication::childCount() + (NoticeInterface() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override {
+        if (index == QAccessibleApplication::childCount()) return NoticeInterface();
+        return QAccessibleApplication::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child != nullptr && child == NoticeInterface()) return QAccessibleApplication::childCount();
+        return QAccessibleApplication::indexOfChild(child);
+    }
+};
+
+// The object that screen readers were last told has the focus, and the handler that was
+// installed before ReportInFocusOrder, if any.
+QPointer<QObject> reported_focus;
+QAccessible::UpdateHandler next_handler = nullptr;
+
+// Passes every event on but a box's change of selection or cursor while its focus changes:
+// the box being left has lost the focus and is still the one screen readers were told of, the
+// box being entered has it and is not yet. What the box being entered has selected comes with
+// its focus event.
+void ReportInFocusOrder(QAccessibleEvent* event) {
+    const QAccessible::Event type = event->type();
+    if (type == QAccessible::Focus) reported_focus = event->object();
+    if (type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) {
+        const auto* box = qobject_cast<QLineEdit*>(event->object());
+        if (box != nullptr && box->hasFocus() != (reported_focus == box)) return;
+    }
+    if (next_handler != nullptr) {
+        next_handler(event);
+        return;
+    }
+    // Without a handler, Qt hands the event to its platform's accessibility.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(ReportInFocusOrder);
+}
+
+}  // namespace
+
+const bool kQtAnnounces = false;
+const bool kQtSendsDescriptions = false;
+
+QAccessibleInterface* LineInterface(const QString& key, QObject* object) {
+    if (object == qApp) return new ApplicationAccessible;
+    if (!object->isWidgetType() || key != QLatin1String("QWidget")) return nullptr;
+    // The calculator's window is a plain widget, so that Enter and Escape press and close
+    // nothing; it is a dialog all the same.
+    auto* widget = static_cast<QWidget*>(object);
+    if (widget->isWindow()) return new WindowAccessible(widget);
+    if (widget->objectName() == QLatin1String(kNoticeName)) return new NoticeAccessible(widget);
+    return nullptr;
+}
+
+void InstallLine() { next_handler = QAccessible::installUpdateHandler(ReportInFocusOrder); }
+
+// The event would carry the object in place of the new text.
+void DescriptionChanged(QWidget& /*widget*/) {}
+
+void Announce(QWidget& window, const QString& message) {
+    auto* notice = window.findChild<QWidget*>(kNoticeName, Qt::FindDirectChildrenOnly);
+    if (notice == nullptr) {
+        notice = new QWidget(&window);
+        notice->setObjectName(kNoticeName);
+        notice_widget = notice;
+        notice->setGeometry(0, 0, 0, 0);
+        notice->hide();
+    }
+    auto* accessible = dynamic_cast<NoticeAccessible*>(QAccessible::queryAccessibleInterface(notice));
+    if (accessible == nullptr) return;
+    accessible->message = message;
+    notice->hide();
+    notice->show();
+}
+
+// There are no announcement events: the notice speaks.
+QString AnnouncementIn(const QAccessibleEvent& /*event*/) { return {}; }
+
+// Screen readers beside this Qt read a message box's own texts, and would read a description
+// after them again.
+void DescribeMessage(QMessageBox& /*box*/) {}
