@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "accessibility.h"
+#include "accessibility_qt64.h"
 #include "qt_line.h"
 
 namespace {
@@ -78,29 +79,28 @@ public:
 };
 
 // The object that screen readers were last told has the focus, and the handler that was
-// installed before ReportInFocusOrder, if any.
-QPointer<QObject> reported_focus;
-QAccessible::UpdateHandler next_handler = nullptr;
+// installed before DropSelectionOutOfFocusOrder, if any.
+QPointer<QObject> told_focus;
+QAccessible::UpdateHandler previous_handler = nullptr;
 
-// Passes every event on but a box's change of selection or cursor while its focus changes:
-// the box being left has lost the focus and is still the one screen readers were told of, the
-// box being entered has it and is not yet. What the box being entered has selected comes with
-// its focus event.
-void ReportInFocusOrder(QAccessibleEvent* event) {
-    const QAccessible::Event type = event->type();
-    if (type == QAccessible::Focus) reported_focus = event->object();
-    if (type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) {
-        const auto* box = qobject_cast<QLineEdit*>(event->object());
-        if (box != nullptr && box->hasFocus() != (reported_focus == box)) return;
-    }
-    if (next_handler != nullptr) {
-        next_handler(event);
+// Passes every event on to the handler before it, or to Qt's platform, but those that
+// DropsOutOfFocusOrder drops.
+void DropSelectionOutOfFocusOrder(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::Focus) told_focus = event->object();
+    const auto* box = qobject_cast<QLineEdit*>(event->object());
+    if (DropsOutOfFocusOrder(event->type(), box != nullptr, box != nullptr && box->hasFocus(),
+                             box != nullptr && told_focus == box))
+        return;
+    if (previous_handler != nullptr) {
+        previous_handler(event);
         return;
     }
-    // Without a handler, Qt hands the event to its platform's accessibility.
-    QAccessible::installUpdateHandler(nullptr);
+    // Qt hands an event to its platform's accessibility only while no handler is installed, and
+    // has no other way there: the handler in place, this one or one installed after it that
+    // called it, stands aside for the event and is put back.
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(ReportInFocusOrder);
+    QAccessible::installUpdateHandler(installed);
 }
 
 }  // namespace
@@ -119,7 +119,13 @@ QAccessibleInterface* LineInterface(const QString& key, QObject* object) {
     return nullptr;
 }
 
-void InstallLine() { next_handler = QAccessible::installUpdateHandler(ReportInFocusOrder); }
+bool DropsOutOfFocusOrder(QAccessible::Event type, bool text_box, bool has_focus, bool told_focus) {
+    const bool selection = type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved;
+    return selection && text_box && has_focus != told_focus;
+}
+
+// A box reports its selection before its focus (docs/ACCESSIBILITY.md, "By release").
+void InstallLine() { previous_handler = QAccessible::installUpdateHandler(DropSelectionOutOfFocusOrder); }
 
 // The event would carry the object in place of the new text.
 void DescriptionChanged(QWidget& /*widget*/) {}

@@ -27,6 +27,9 @@ const Unit kUnits[] = {QAccessible::CharBoundary,      QAccessible::WordBoundary
 // change of a description, as "box: new description".
 QStringList sent;
 QStringList descriptions;
+// The handler installed before the test's own, which the test's hands each event on to: the
+// layer's own, where it has one.
+QAccessible::UpdateHandler previous_handler = nullptr;
 
 void TakeEvents(QAccessibleEvent* event) {
     const QString announced = AnnouncementIn(*event);
@@ -35,6 +38,7 @@ void TakeEvents(QAccessibleEvent* event) {
         descriptions << event->object()->objectName() + ": " +
                             event->accessibleInterface()->text(QAccessible::Description);
     }
+    if (previous_handler != nullptr) previous_handler(event);
 }
 
 }  // namespace
@@ -73,11 +77,11 @@ void AccessibilityTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     sent.clear();
     descriptions.clear();
-    QAccessible::installUpdateHandler(TakeEvents);
+    previous_handler = QAccessible::installUpdateHandler(TakeEvents);
 }
 
 void AccessibilityTest::cleanup() {
-    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(previous_handler);
     form_.reset();
 }
 
