@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "editable_text.h"
-#include "text_area.h"
+#include "line_edit_geometry.h"
 #include "text_pieces.h"
 
 namespace {
@@ -92,7 +92,7 @@ public:
         if (offset < 0 || offset >= characterCount()) return {};
         const int first = Index(text, offset);
         const QFontMetrics metrics = Box()->fontMetrics();
-        const QRect area = TextArea(*Box());
+        const QRect area = LineEditTextRect(*Box());
         const int left = TextLeft() + metrics.horizontalAdvance(text.left(first));
         const int width = metrics.horizontalAdvance(text.mid(first, Index(text, offset + 1) - first));
         const QRect local(left, area.top(), width, area.height());
@@ -101,7 +101,7 @@ public:
     int offsetAtPoint(const QPoint& point) const override {
         const QString text = Box()->text();
         const QPoint local = Box()->mapFromGlobal(point);
-        if (!TextArea(*Box()).contains(local)) return -1;
+        if (!LineEditTextRect(*Box()).contains(local)) return -1;
         const QFontMetrics metrics = Box()->fontMetrics();
         // Each character where characterRect puts it, after the whole text before it: a text
         // in two fonts is narrower than its characters one by one. The walk stops at the
@@ -141,7 +141,7 @@ private:
     // Where the box's text begins: a text too long for the box starts at its left, where the
     // window scrolls every result it writes to.
     int TextLeft() const {
-        const QRect area = TextArea(*Box());
+        const QRect area = LineEditTextRect(*Box());
         const int width = Box()->fontMetrics().horizontalAdvance(Box()->text());
         if (width >= area.width() || !(Box()->alignment() & (Qt::AlignHCenter | Qt::AlignRight))) return area.left();
         return Box()->alignment() & Qt::AlignRight ? area.right() + 1 - width
