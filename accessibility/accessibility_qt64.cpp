@@ -1,6 +1,5 @@
-// The accessibility layer before Qt 6.8, which has no announcements, sends a description's
-// change without its text, and reports a box's selection before its focus. How the two lines
-// of Qt differ: docs/ACCESSIBILITY.md, "By release".
+// The accessibility layer before Qt 6.8. What this line of Qt does, and so why each part is
+// here: docs/ACCESSIBILITY.md, "By release".
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -21,8 +20,7 @@ QPointer<QWidget> notice_widget;
 
 /// The notice: a widget that nobody sees, with the role that screen readers speak when it
 /// shows, and the last announcement as its name. Screen readers find it as a child of the
-/// application rather than of the window: Orca 43 speaks the name of the dialog that holds a
-/// notification before the notification itself.
+/// application rather than of the window ("By release": a notification).
 class NoticeAccessible : public QAccessibleWidget {
 public:
     explicit NoticeAccessible(QWidget* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
@@ -124,12 +122,13 @@ bool DropsOutOfFocusOrder(QAccessible::Event type, bool text_box, bool has_focus
     return selection && text_box && has_focus != told_focus;
 }
 
-// A box reports its selection before its focus (docs/ACCESSIBILITY.md, "By release").
+// "By release": a box's selection on a change of focus.
 void InstallLine() { previous_handler = QAccessible::installUpdateHandler(DropSelectionOutOfFocusOrder); }
 
-// The event would carry the object in place of the new text.
+// "By release": a name's or description's change.
 void DescriptionChanged(QWidget& /*widget*/) {}
 
+// "By release": announcements; the notice speaks them.
 void Announce(QWidget& window, const QString& message) {
     auto* notice = window.findChild<QWidget*>(kNoticeName, Qt::FindDirectChildrenOnly);
     if (notice == nullptr) {
@@ -146,9 +145,7 @@ void Announce(QWidget& window, const QString& message) {
     notice->show();
 }
 
-// There are no announcement events: the notice speaks.
 QString AnnouncementIn(const QAccessibleEvent& /*event*/) { return {}; }
 
-// Screen readers beside this Qt read a message box's own texts, and would read a description
-// after them again.
+// "By release": the failure message's description.
 void DescribeMessage(QMessageBox& /*box*/) {}

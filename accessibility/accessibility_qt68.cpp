@@ -1,5 +1,5 @@
-// The accessibility layer on Qt 6.8 and later, which sends announcements and a description's
-// new text itself. How the two lines of Qt differ: docs/ACCESSIBILITY.md, "By release".
+// The accessibility layer from Qt 6.8 on. What this line of Qt does, and so why each part is
+// here: docs/ACCESSIBILITY.md, "By release".
 
 #include <QAccessibleWidget>
 #include <QMessageBox>
@@ -19,13 +19,16 @@ QAccessibleInterface* LineInterface(const QString& key, QObject* object) {
     return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Dialog) : nullptr;
 }
 
+// "By release": a box's selection on a change of focus; nothing to hold back.
 void InstallLine() {}
 
+// "By release": a name's or description's change.
 void DescriptionChanged(QWidget& widget) {
     QAccessibleEvent event(&widget, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }
 
+// "By release": announcements.
 void Announce(QWidget& window, const QString& message) {
     QAccessibleAnnouncementEvent event(&window, message);
     QAccessible::updateAccessibility(&event);
@@ -36,4 +39,5 @@ QString AnnouncementIn(const QAccessibleEvent& event) {
     return static_cast<const QAccessibleAnnouncementEvent&>(event).message();
 }
 
+// "By release": the failure message's description.
 void DescribeMessage(QMessageBox& box) { box.setAccessibleDescription(box.text() + ' ' + box.informativeText()); }

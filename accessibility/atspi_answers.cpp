@@ -168,9 +168,9 @@ AtSpiVerdict DeleteText(const EditableText& object, const AtSpiCall& call) {
 
 // Where text is on the screen, answered here for every object: Qt's adaptor asks for the
 // rectangle of each offset of a range however long, cannot encode its answer of bounded
-// ranges, and on Qt 6.4 answers in screen coordinates what is asked for in the parent's. A
-// box holds one line of text that runs from left to right, so its first and last character
-// bound every range. Each call names a coordinate type; one that AT-SPI lacks is refused.
+// ranges, and places text wrongly on some Qt (docs/ACCESSIBILITY.md, "By release"). A box holds one line of text that
+// runs from left to right, so its first and last character bound every range. Each call names a coordinate type; one
+// that AT-SPI lacks is refused.
 
 struct PlacedText {
     QAccessibleInterface* object;
@@ -297,11 +297,8 @@ AtSpiVerdict SetProperty(const AtSpiRequest& request) {
     return PassToAdaptor{};
 }
 
-// Where an object is, answered here for every object: Qt 6.4's adaptor answers window and
-// parent coordinates alike in those of the first dialog above the object, and in the screen's
-// where there is none above it, as for a message box and everything in it; and it moves only
-// the rectangle's top left corner, so that the rectangle reaches beyond the object by the
-// dialog's place.
+// Where an object is, answered here for every object, alike on every Qt
+// (docs/ACCESSIBILITY.md, "By release": where an object is).
 
 AtSpiVerdict ComponentExtents(const AtSpiRequest& request) {
     const auto [type] = Read<uint>(request.call);

@@ -26,7 +26,8 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, BoundedRange& ran
 
 namespace {
 
-// Qt's connection to the accessibility bus has this name, in Qt 6.4 to 6.11.
+// Qt's connection to the accessibility bus has this name (docs/ACCESSIBILITY.md, "Calls from
+// any client").
 constexpr auto kConnection = "a11y";
 
 class Guard : public QDBusVirtualObject {

@@ -17,7 +17,7 @@
 #include "atspi_guard.h"
 
 // Qt's adaptor answers at this path for the application ("…/root") and for every object
-// ("…/<id>"), in Qt 6.4 to 6.11.
+// ("…/<id>") (docs/ACCESSIBILITY.md, "Calls from any client").
 constexpr auto kAdaptorPath = "/org/a11y/atspi/accessible";
 constexpr auto kRoot = "/org/a11y/atspi/accessible/root";
 constexpr auto kAtSpiPrefix = "org.a11y.atspi.";
