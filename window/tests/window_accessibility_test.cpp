@@ -8,7 +8,6 @@
 #include <memory>
 #include <utility>
 
-#include "accessibility.h"
 #include "form1.h"
 #include "form_fixture.h"
 #include "qt_line.h"
