@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "star_delta.h"
+#include "calculator_model.h"
 
 /// What the user is told when a calculation fails: what went wrong, then what to change.
 struct FailureText {

@@ -286,9 +286,9 @@ void Form1BehaviourTest::rangeAdviceNamesBoundsThatConvert() {
     const QRegularExpressionMatch bounds = QRegularExpression("between (\\S+) and (\\S+) in").match(advice);
     QVERIFY2(bounds.hasMatch(), qPrintable(advice));
     for (const QString& bound : {bounds.captured(1), bounds.captured(2)}) {
-        const std::variant<SideValues, ConversionError> result =
-            Convert(ElementType::Resistor, Direction::ToY, {ReadValue(bound.toStdString()), 1, 1});
-        QVERIFY2(std::holds_alternative<SideValues>(result), qPrintable(bound));
+        const std::variant<YValues, ConversionError> result =
+            CalculateY(ElementType::Resistor, {ReadValue(bound.toStdString()), 1, 1});
+        QVERIFY2(std::holds_alternative<YValues>(result), qPrintable(bound));
     }
 }
 
