@@ -10,6 +10,9 @@ struct FailureText {
     QString advice;
 };
 
+/// The largest number the calculator can hold, as every message and note names it.
+[[nodiscard]] QString LargestNumberText();
+
 /// What the window's texts call value box `number` (1 to 3) of the delta or the Y side:
 /// "Delta 2", "Y 3".
 [[nodiscard]] QString ValueCalled(bool delta_side, int number);

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -74,6 +75,17 @@ QString TypePlural(ElementType type) {
 }
 
 QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+// The note of a box a calculation read. A text beyond the largest double reads as an infinity,
+// which the note tells in words.
+QString ReadNote(double value) {
+    if (std::isinf(value)) {
+        const QString number = value > 0 ? QStringLiteral("a number") : QStringLiteral("a negative number");
+        return QStringLiteral("Read as %1 beyond the largest the calculator can hold (%2) by the last calculation.")
+            .arg(number, LargestNumberText());
+    }
+    return QStringLiteral("Read as %1 by the last calculation.").arg(Shortest(value));
+}
 
 // Of the 2 px that Qt keeps between the frame and the text, one goes to the text, so that a
 // result with five integer digits fits a 49-pixel value box at the labels' sizes.
@@ -352,8 +364,7 @@ void Form1::Show(const Calculation& calculation) {
     for (std::size_t k = 0; k < 3; ++k) {
         QLineEdit* box = Box(calculation.read_fields[k]);
         box->setCursorPosition(0);
-        SetNote(box, QStringLiteral("Read as %1 by the last calculation.")
-                         .arg(Shortest(calculation.Value(calculation.read_fields[k]))));
+        SetNote(box, ReadNote(calculation.Value(calculation.read_fields[k])));
     }
     if (calculation.error) {
         // The boxes it was to write keep older texts, which this calculation did not make.

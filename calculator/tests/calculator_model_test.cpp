@@ -42,6 +42,25 @@ TEST(CalculatorModel, NamesEachFieldOnce) {
     EXPECT_EQ(FieldNamed(""), std::nullopt);
 }
 
+// Each field by its place in the list, the side and number it stands for, under the name of its
+// control; the unit fields stand beside the value fields in the same order.
+TEST(CalculatorModel, NamesEachFieldAfterItsControl) {
+    // clang-format off
+    const struct { Field field; const char* name; } rows[] = {
+        {kDeltaFields[0], "delta1_txt"}, {kDeltaFields[1], "delta2_txt"}, {kDeltaFields[2], "delta3_txt"},
+        {kYFields[0], "Y1_txt"}, {kYFields[1], "Y2_txt"}, {kYFields[2], "Y3_txt"},
+        {kUnitFields[0], "Text1"}, {kUnitFields[1], "Text2"}, {kUnitFields[2], "Text3"},
+        {kUnitFields[3], "Text4"}, {kUnitFields[4], "Text5"}, {kUnitFields[5], "Text6"},
+    };
+    // clang-format on
+    static_assert(std::size(rows) == kFieldCount);
+    for (std::size_t k = 0; k < kFieldCount; ++k) {
+        SCOPED_TRACE(rows[k].name);
+        EXPECT_EQ(kFields[k], rows[k].field);
+        EXPECT_EQ(FieldName(rows[k].field), rows[k].name);
+    }
+}
+
 TEST(CalculatorModel, CalculatesTheOtherSide) {
     // clang-format off
     const struct {

@@ -11,7 +11,6 @@
 
 #include "failure_message.h"
 #include "form1_suite.h"
-#include "value_text.h"
 
 class Form1BehaviourTest : public QObject, Form1Suite {
     Q_OBJECT
@@ -31,7 +30,8 @@ private slots:
     void enterAndEscapeDoNothing();
     void failureChangesNothingAndSaysWhy_data();
     void failureChangesNothingAndSaysWhy();
-    void rangeAdviceNamesBoundsThatConvert();
+    void rangeAdviceNamesNoNumberThatFails_data();
+    void rangeAdviceNamesNoNumberThatFails();
     void longPastedText();
     void notesStayTrue();
 };
@@ -150,6 +150,24 @@ void Form1BehaviourTest::notesWhatTheLastCalculationRead() {
     QCOMPARE(Box("delta1_txt")->text(), QString("0.000"));
     QCOMPARE(Box("delta1_txt")->toolTip(),
              QString("Calculated as 4.99999750000125e-07 by the last calculation, for capacitors."));
+
+    // Texts beyond a double, and a zero of either sign, are told in words and numbers a user reads.
+    Type("Y1_txt", "1e999");
+    Type("Y2_txt", "-1e999");
+    Type("Y3_txt", "-1e-400");
+    QTest::mouseClick(Find("Delta"), Qt::LeftButton);
+    // clang-format off
+    const struct { const char* box; const char* note; } beyond[] = {
+        {"Y1_txt", "Read as a number beyond the largest the calculator can hold (about 1.8e308) by the last calculation."},
+        {"Y2_txt", "Read as a negative number beyond the largest the calculator can hold (about 1.8e308) by the last "
+                   "calculation."},
+        {"Y3_txt", "Read as 0 by the last calculation."},
+    };
+    // clang-format on
+    for (const auto& r : beyond) {
+        QCOMPARE(Box(r.box)->toolTip(), QString(r.note));
+        QCOMPARE(Description(r.box), QString(r.note));
+    }
 }
 
 void Form1BehaviourTest::boxesACommandDoesNotWriteKeepTheirEditing() {
@@ -219,12 +237,12 @@ void Form1BehaviourTest::failureChangesNothingAndSaysWhy_data() {
         << "Option1" << "Delta" << QStringList{"1e300", "1e300", "1"}
         << "A value is out of range, so the delta values cannot be calculated."
         << "A product or sum formed from the Y values is beyond the largest number the calculator can hold "
-           "(about 1.8e308). Enter smaller values. The delta values keep their previous values.";
+           "(about 1.8e308). Enter values nearer to zero. The delta values keep their previous values.";
     QTest::newRow("delta 2 beyond a double")
         << "Option2" << "Y" << QStringList{"1", "-1e999", "1"}
         << "Delta 2 is out of range, so the Y values cannot be calculated."
-        << "Delta 2 is beyond the largest number the calculator can hold (about 1.8e308). Enter a number between "
-           "-1.7e308 and 1.7e308 in Delta 2. The Y values keep their previous values.";
+        << "Delta 2 is beyond the largest number the calculator can hold (about 1.8e308). Enter a number nearer to "
+           "zero in Delta 2. The Y values keep their previous values.";
     QTest::newRow("resistor, Y 1 too close to zero")
         << "Option1" << "Delta" << QStringList{"1e-300", "1e5", "1e5"}
         << "Y 1 is too close to zero, so the delta values cannot be calculated."
@@ -280,15 +298,55 @@ void Form1BehaviourTest::failureChangesNothingAndSaysWhy() {
     QVERIFY(!Box(to[0])->text().startsWith("old"));
 }
 
-// The bounds the range advice gives are numbers the calculator reads and converts.
-void Form1BehaviourTest::rangeAdviceNamesBoundsThatConvert() {
-    const QString advice = FailureMessage({ConversionError::Cause::InputOutOfRange, 1}, Direction::ToY).advice;
-    const QRegularExpressionMatch bounds = QRegularExpression("between (\\S+) and (\\S+) in").match(advice);
-    QVERIFY2(bounds.hasMatch(), qPrintable(advice));
-    for (const QString& bound : {bounds.captured(1), bounds.captured(2)}) {
-        const std::variant<YValues, ConversionError> result =
-            CalculateY(ElementType::Resistor, {ReadValue(bound.toStdString()), 1, 1});
-        QVERIFY2(std::holds_alternative<YValues>(result), qPrintable(bound));
+void Form1BehaviourTest::rangeAdviceNamesNoNumberThatFails_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("input");
+    const char* types[] = {"resistors", "inductors", "capacitors"};
+    for (int type = 0; type < 3; ++type) {
+        for (const Direction direction : {Direction::ToDelta, Direction::ToY}) {
+            for (int input = 1; input <= 3; ++input) {
+                const QString button = direction == Direction::ToDelta ? "Calculate Delta" : "Calculate Y";
+                QTest::newRow(qPrintable(
+                    QString("%1, %2, %3").arg(types[type], button, ValueCalled(direction == Direction::ToY, input))))
+                    << type << static_cast<int>(direction) << input;
+            }
+        }
+    }
+}
+
+// A value beyond a double among values of 1: the advice names the limit one way, and any other
+// number it names converts when entered in that box, the other values unchanged.
+void Form1BehaviourTest::rangeAdviceNamesNoNumberThatFails() {
+    QFETCH(int, type);
+    QFETCH(int, direction);
+    QFETCH(int, input);
+    const auto to = static_cast<Direction>(direction);
+    const auto press = [to](CalculatorModel& model) {
+        return to == Direction::ToDelta ? model.PressCalculateDelta() : model.PressCalculateY();
+    };
+    for (const char* beyond : {"1e999", "-1e999"}) {
+        CalculatorModel model;
+        model.SelectElementType(static_cast<ElementType>(type));
+        const std::array<Field, 3>& read = to == Direction::ToDelta ? kYFields : kDeltaFields;
+        const Field field = read[static_cast<std::size_t>(input - 1)];
+        for (Field other : read) model.SetText(other, other == field ? beyond : "1");
+        const Calculation failed = press(model);
+        QVERIFY2(failed.error == (ConversionError{ConversionError::Cause::InputOutOfRange, input}), beyond);
+
+        const QString box = ValueCalled(to == Direction::ToY, input);
+        const QString advice = FailureMessage(*failed.error, to).advice;
+        const QString limit = QString("(%1)").arg(LargestNumberText());
+        QVERIFY2(advice.contains(limit) && advice.contains(box), qPrintable(advice));
+        QString rest = advice;
+        rest.remove(limit).remove(box);
+        QRegularExpressionMatchIterator numbers =
+            QRegularExpression("[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?").globalMatch(rest);
+        while (numbers.hasNext()) {
+            const QString number = numbers.next().captured();
+            model.SetText(field, number.toStdString());
+            QVERIFY2(!press(model).error, qPrintable(number + " in " + box));
+        }
     }
 }
 
