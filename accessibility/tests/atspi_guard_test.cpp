@@ -55,6 +55,12 @@ QString Written(const AtSpiVerdict& verdict) {
 
 }  // namespace
 
+// The guard's decision for each call, a row a case: the object, the interface, member,
+// signature and arguments, what the guard answers (passed on to Qt's adaptor, a reply, or a
+// refusal with its error), and what the box and the clipboard hold afterwards; the
+// application's id kept for the application alone; bounded ranges and range extents against
+// the characters' own extents; the places of a window off the screen's top, a panel in it and
+// a box in the panel, in each coordinate type.
 class AtSpiGuardTest : public QObject {
     Q_OBJECT
 

@@ -8,10 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "accessibility.h"
 #include "form1.h"
 #include "form_fixture.h"
-#include "qt_differences.h"
+#include "qt_line.h"
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
@@ -26,29 +25,31 @@ const Unit kUnits[] = {QAccessible::CharBoundary,      QAccessible::WordBoundary
 // change of a description, as "box: new description".
 QStringList sent;
 QStringList descriptions;
+// The handler installed before the test's own, which the test's hands each event on to: the
+// layer's own, where it has one.
+QAccessible::UpdateHandler previous_handler = nullptr;
 
 void TakeEvents(QAccessibleEvent* event) {
-#if DELTAY_QT_ANNOUNCES
-    if (event->type() == QAccessible::Announcement)
-        sent << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
-#endif
+    const QString announced = AnnouncementIn(*event);
+    if (!announced.isEmpty()) sent << announced;
     if (event->type() == QAccessible::DescriptionChanged) {
         descriptions << event->object()->objectName() + ": " +
                             event->accessibleInterface()->text(QAccessible::Description);
     }
+    if (previous_handler != nullptr) previous_handler(event);
 }
 
 }  // namespace
 
-class AccessibilityTest : public QObject, FormFixture {
+// What the window gives screen readers: its boxes read by any unit, its role, announcements
+// and notes.
+class WindowAccessibilityTest : public QObject, FormFixture {
     Q_OBJECT
 
 private slots:
     void init();
     void cleanup();
 
-    void pieces_data();
-    void pieces();
     void everyQueryAnswersWithinTheText_data();
     void everyQueryAnswersWithinTheText();
     void everyOffsetCountsCharacters_data();
@@ -68,89 +69,29 @@ private:
     QStringList Announced();
 };
 
-void AccessibilityTest::init() {
+void WindowAccessibilityTest::init() {
     form_ = std::make_unique<Form1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     sent.clear();
     descriptions.clear();
-    QAccessible::installUpdateHandler(TakeEvents);
+    previous_handler = QAccessible::installUpdateHandler(TakeEvents);
 }
 
-void AccessibilityTest::cleanup() {
-    QAccessible::installUpdateHandler(nullptr);
+void WindowAccessibilityTest::cleanup() {
+    QAccessible::installUpdateHandler(previous_handler);
     form_.reset();
 }
 
-QStringList AccessibilityTest::Announced() {
-#if DELTAY_QT_ANNOUNCES
-    return std::exchange(sent, {});
-#else
+QStringList WindowAccessibilityTest::Announced() {
+    if (kQtAnnounces) return std::exchange(sent, {});
     auto* notice = form_->findChild<QWidget*>("Notice");
     if (notice == nullptr || !notice->isVisible()) return {};
     notice->hide();
     return {QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name)};
-#endif
 }
 
-void AccessibilityTest::pieces_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<Unit>("unit");
-    QTest::addColumn<QStringList>("at_before_after");  // each piece as "text@start-end"
-    // clang-format off
-    const struct { const char* name; const char* text; int offset; Unit unit; QStringList pieces; } rows[] = {
-        {"char in the middle", "3.000", 2, QAccessible::CharBoundary, {"0@2-3", ".@1-2", "0@3-4"}},
-        {"char at the start", "3.000", 0, QAccessible::CharBoundary, {"3@0-1", "@0-0", ".@1-2"}},
-        {"char at the last", "3.000", 4, QAccessible::CharBoundary, {"0@4-5", "0@3-4", "@5-5"}},
-        {"char at the end", "3.000", 5, QAccessible::CharBoundary, {"@5-5", "0@4-5", "@5-5"}},
-        {"char before the start", "3.000", -1, QAccessible::CharBoundary, {"3@0-1", "@0-0", ".@1-2"}},
-        {"char past the end", "3.000", 9, QAccessible::CharBoundary, {"@5-5", "0@4-5", "@5-5"}},
-        {"one char", "2", 0, QAccessible::CharBoundary, {"2@0-1", "@0-0", "@1-1"}},
-        {"a surrogate pair stays whole", "a\U0001F600b", 1, QAccessible::CharBoundary,
-         {"\U0001F600@1-2", "a@0-1", "b@2-3"}},
-        {"char after a pair", "a\U0001F600b", 2, QAccessible::CharBoundary, {"b@2-3", "\U0001F600@1-2", "@3-3"}},
-        {"char at the end, after pairs", "\U0001F600\U0001D707", 2, QAccessible::CharBoundary,
-         {"@2-2", "\U0001D707@1-2", "@2-2"}},
-        {"word after a pair", "\U0001D707F 2.2 nH", 3, QAccessible::WordBoundary,
-         {"2.2 @3-7", "\U0001D707F @0-3", "nH@7-9"}},
-        {"word of pairs at the end", "2 \U0001D707\U0001D707", 4, QAccessible::WordBoundary,
-         {"\U0001D707\U0001D707@2-4", "2 @0-2", "@4-4"}},
-        {"line past the end, after a pair", "\U0001F600 m", 4, QAccessible::LineBoundary,
-         {"\U0001F600 m@0-3", "@0-0", "@3-3"}},
-        {"word holds its blanks", "2.5 k Ohm", 1, QAccessible::WordBoundary, {"2.5 @0-4", "@0-0", "k @4-6"}},
-        {"word in the blanks", "2.5 k Ohm", 3, QAccessible::WordBoundary, {"2.5 @0-4", "@0-0", "k @4-6"}},
-        {"last word", "2.5 k Ohm", 7, QAccessible::WordBoundary, {"Ohm@6-9", "k @4-6", "@9-9"}},
-        {"word at the end", "2.5 k Ohm", 9, QAccessible::WordBoundary, {"Ohm@6-9", "k @4-6", "@9-9"}},
-        {"word before the start", "Ohms", -1, QAccessible::WordBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
-        {"word past the end", "Ohms", 40, QAccessible::WordBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
-        {"leading blanks", "  nH", 0, QAccessible::WordBoundary, {"  @0-2", "@0-0", "nH@2-4"}},
-        {"a number is one word", "-12.5e3", 3, QAccessible::WordBoundary, {"12.5e3@1-7", "-@0-1", "@7-7"}},
-        {"line at the end", "3.000", 5, QAccessible::LineBoundary, {"3.000@0-5", "@0-0", "@5-5"}},
-        {"line before the start", "3.000", -1, QAccessible::LineBoundary, {"3.000@0-5", "@0-0", "@5-5"}},
-        {"sentence at the end", "1.000", 5, QAccessible::SentenceBoundary, {"1.000@0-5", "@0-0", "@5-5"}},
-        {"paragraph", "pF", 1, QAccessible::ParagraphBoundary, {"pF@0-2", "@0-0", "@2-2"}},
-        {"whole text", "Ohms", 2, QAccessible::NoBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
-        {"empty text, char", "", 0, QAccessible::CharBoundary, {"@0-0", "@0-0", "@0-0"}},
-        {"empty text, word at -1", "", -1, QAccessible::WordBoundary, {"@0-0", "@0-0", "@0-0"}},
-        {"empty text, line past the end", "", 3, QAccessible::LineBoundary, {"@0-0", "@0-0", "@0-0"}},
-    };
-    // clang-format on
-    for (const auto& r : rows) QTest::newRow(r.name) << QString(r.text) << r.offset << r.unit << r.pieces;
-}
-
-void AccessibilityTest::pieces() {
-    QFETCH(QString, text);
-    QFETCH(int, offset);
-    QFETCH(Unit, unit);
-    QFETCH(QStringList, at_before_after);
-    const auto show = [](const TextPiece& p) { return QString("%1@%2-%3").arg(p.text).arg(p.start).arg(p.end); };
-    QCOMPARE(show(PieceAt(text, offset, unit)), at_before_after[0]);
-    QCOMPARE(show(PieceBefore(text, offset, unit)), at_before_after[1]);
-    QCOMPARE(show(PieceAfter(text, offset, unit)), at_before_after[2]);
-}
-
-void AccessibilityTest::everyQueryAnswersWithinTheText_data() {
+void WindowAccessibilityTest::everyQueryAnswersWithinTheText_data() {
     // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
@@ -164,7 +105,7 @@ void AccessibilityTest::everyQueryAnswersWithinTheText_data() {
     // clang-format on
 }
 
-void AccessibilityTest::everyQueryAnswersWithinTheText() {
+void WindowAccessibilityTest::everyQueryAnswersWithinTheText() {
     QFETCH(QString, box);
     QFETCH(QString, text);
     Box(box)->setText(text);
@@ -207,7 +148,7 @@ void AccessibilityTest::everyQueryAnswersWithinTheText() {
     }
 }
 
-void AccessibilityTest::everyOffsetCountsCharacters_data() {
+void WindowAccessibilityTest::everyOffsetCountsCharacters_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << "3.000";
     QTest::newRow("a character beyond 16 bits") << "0.00\U0001F600";
@@ -215,7 +156,7 @@ void AccessibilityTest::everyOffsetCountsCharacters_data() {
     QTest::newRow("empty") << "";
 }
 
-void AccessibilityTest::everyOffsetCountsCharacters() {
+void WindowAccessibilityTest::everyOffsetCountsCharacters() {
     // The caret, selections, the place of each character and attribute runs, in characters:
     // what a screen reader asks for or sets at an offset is the character it counted to.
     QFETCH(QString, text);
@@ -259,7 +200,7 @@ void AccessibilityTest::everyOffsetCountsCharacters() {
     }
 }
 
-void AccessibilityTest::attributeRunsCoverTheText() {
+void WindowAccessibilityTest::attributeRunsCoverTheText() {
     // A reader walks the runs from the start; a run that ends where it begins would cut the
     // text it then speaks.
     for (const QString& text : {QString("2"), QString("3.000"), QString("Ohms")}) {
@@ -275,11 +216,11 @@ void AccessibilityTest::attributeRunsCoverTheText() {
     }
 }
 
-void AccessibilityTest::windowIsADialog() {
+void WindowAccessibilityTest::windowIsADialog() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
     QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QString("Delta - Y Transformation"));
-#if !DELTAY_QT_ANNOUNCES
+    if (kQtAnnounces) return;
     // The notice is there for screen readers only: nothing to see, nothing to focus. They find
     // it beside the window, as a child of the application, so that no dialog's name comes
     // before an announcement.
@@ -299,10 +240,9 @@ void AccessibilityTest::windowIsADialog() {
     QVERIFY(!notice->state().invisible);
     QCOMPARE(notice->rect().size(), QSize(0, 0));
     QVERIFY(!notice->state().focusable);
-#endif
 }
 
-void AccessibilityTest::resultsAreAnnounced_data() {
+void WindowAccessibilityTest::resultsAreAnnounced_data() {
     // clang-format off
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("typed_box");
@@ -320,7 +260,7 @@ void AccessibilityTest::resultsAreAnnounced_data() {
     // clang-format on
 }
 
-void AccessibilityTest::resultsAreAnnounced() {
+void WindowAccessibilityTest::resultsAreAnnounced() {
     QFETCH(QString, button);
     QFETCH(QString, typed_box);
     QFETCH(QString, typed);
@@ -333,14 +273,14 @@ void AccessibilityTest::resultsAreAnnounced() {
     QCOMPARE(QApplication::focusWidget(), Find(button));
 }
 
-void AccessibilityTest::aFailureAnnouncesNothing() {
+void WindowAccessibilityTest::aFailureAnnouncesNothing() {
     // The failure message speaks for itself, as a dialog that takes the focus.
     Type("Y2_txt", "0");
     QTest::keyClick(Find("Delta"), Qt::Key_Space);
     QCOMPARE(Announced(), QStringList());
 }
 
-void AccessibilityTest::unitChangesAreAnnounced() {
+void WindowAccessibilityTest::unitChangesAreAnnounced() {
     // clang-format off
     const struct { const char* option; const char* announced; } rows[] = {
         {"Option2", "All units are now nH."},
@@ -354,28 +294,26 @@ void AccessibilityTest::unitChangesAreAnnounced() {
     }
 }
 
-void AccessibilityTest::screenReadersHearNotesChange() {
+void WindowAccessibilityTest::screenReadersHearNotesChange() {
     // A screen reader keeps what it was told of a box; told of no change, it would go on
     // speaking a note that is gone.
     Type("Y2_txt", "2");
     QTest::keyClick(Find("Delta"), Qt::Key_Space);
     Type("Y2_txt", "4");
-#if DELTAY_QT_SENDS_DESCRIPTIONS
-    const QStringList expected{
-        "Y1_txt: Read as 1 by the last calculation.",
-        "Y2_txt: Read as 2 by the last calculation.",
-        "Y3_txt: Read as 1 by the last calculation.",
-        "delta1_txt: Calculated as 2.5 by the last calculation, for resistors.",
-        "delta2_txt: Calculated as 5 by the last calculation, for resistors.",
-        "delta3_txt: Calculated as 5 by the last calculation, for resistors.",
-        "Y2_txt: ",
-    };
-#else
-    // Older Qt's events would carry no text: none is sent.
-    const QStringList expected;
-#endif
+    // Where the events would carry no text, none is sent.
+    const QStringList expected = !kQtSendsDescriptions
+                                     ? QStringList()
+                                     : QStringList{
+                                           "Y1_txt: Read as 1 by the last calculation.",
+                                           "Y2_txt: Read as 2 by the last calculation.",
+                                           "Y3_txt: Read as 1 by the last calculation.",
+                                           "delta1_txt: Calculated as 2.5 by the last calculation, for resistors.",
+                                           "delta2_txt: Calculated as 5 by the last calculation, for resistors.",
+                                           "delta3_txt: Calculated as 5 by the last calculation, for resistors.",
+                                           "Y2_txt: ",
+                                       };
     QCOMPARE(descriptions, expected);
 }
 
-QTEST_MAIN(AccessibilityTest)
-#include "accessibility_test.moc"
+QTEST_MAIN(WindowAccessibilityTest)
+#include "window_accessibility_test.moc"
