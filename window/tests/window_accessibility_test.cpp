@@ -10,6 +10,7 @@
 
 #include "form1.h"
 #include "form_fixture.h"
+#include "line_edit_geometry.h"
 #include "qt_line.h"
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
@@ -54,6 +55,8 @@ private slots:
     void everyQueryAnswersWithinTheText();
     void everyOffsetCountsCharacters_data();
     void everyOffsetCountsCharacters();
+    void charactersStandWhereQtDrawsThem_data();
+    void charactersStandWhereQtDrawsThem();
     void attributeRunsCoverTheText();
     void windowIsADialog();
     void resultsAreAnnounced_data();
@@ -181,22 +184,82 @@ void WindowAccessibilityTest::everyOffsetCountsCharacters() {
         int end = -2;
         reader->selection(0, &start, &end);
         QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
-        if (inside < count) QVERIFY2(start == inside && end == count, qPrintable(where));
+        QVERIFY2(reader->selectionCount() == (inside < count ? 1 : 0), qPrintable(where));
+        if (inside < count) {
+            QVERIFY2(start == inside && end == count, qPrintable(where));
+            // A box has one selection at most: while it has one, a second is refused and the
+            // first stays.
+            reader->addSelection(0, 1);
+            reader->setSelection(1, 0, 1);
+            QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
+        }
         reader->setSelection(0, -1, offset);
         reader->selection(0, &start, &end);
         QVERIFY2(box->selectedText() == mid(0, inside), qPrintable(where));
+        QVERIFY2(reader->selectionCount() == (inside > 0 ? 1 : 0), qPrintable(where));
         if (inside > 0) QVERIFY2(start == 0 && end == inside, qPrintable(where));
+        // Without one, a selection is added.
+        reader->removeSelection(0);
+        reader->addSelection(offset, count + 1);
+        QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
         const QString character = offset == inside && inside < count ? mid(inside, inside + 1) : QString();
         QVERIFY2(reader->text(offset, offset + 1) == character, qPrintable(where));
 
         const QRect rect = reader->characterRect(offset);
         QVERIFY2(rect.isNull() == (offset != inside || inside == count), qPrintable(where));
-        if (!rect.isNull()) QVERIFY2(reader->offsetAtPoint(rect.center()) == offset, qPrintable(where));
+        // A character is found at its first pixel, its middle and its last.
+        for (const QPoint& point : {rect.topLeft(), rect.center(), rect.bottomRight()}) {
+            if (!rect.isNull()) QVERIFY2(reader->offsetAtPoint(point) == offset, qPrintable(where));
+        }
         reader->attributes(offset, &start, &end);
         if (offset == inside && inside < count)
             QVERIFY2(start == 0 && end == count, qPrintable(where));
         else
             QVERIFY2(start == count && end == count, qPrintable(where));
+    }
+}
+
+void WindowAccessibilityTest::charactersStandWhereQtDrawsThem_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("spare");  // the pixels of the box's text area beside the text
+    const struct {
+        const char* name;
+        Qt::Alignment alignment;
+    } alignments[] = {{"left", Qt::AlignLeft}, {"centred", Qt::AlignHCenter}, {"right", Qt::AlignRight}};
+    for (const auto& a : alignments) {
+        QTest::addRow("%s, even spare width", a.name) << int(a.alignment) << 10;
+        QTest::addRow("%s, odd spare width", a.name) << int(a.alignment) << 11;
+    }
+}
+
+void WindowAccessibilityTest::charactersStandWhereQtDrawsThem() {
+    // A tool that highlights or magnifies a character puts it where the box draws it: each
+    // character's rectangle runs from where Qt's line edit puts the cursor before it to where it
+    // puts the cursor after it.
+    QFETCH(int, alignment);
+    QFETCH(int, spare);
+    QLineEdit* box = Box("delta1_txt");
+    const QString text = "30.000";
+    box->setText(text);
+    box->setAlignment(Qt::Alignment(alignment) | Qt::AlignVCenter);
+    const int width = box->fontMetrics().horizontalAdvance(text);
+    box->resize(box->width() + spare - (LineEditTextRect(*box).width() - width), box->height());
+    QCOMPARE(LineEditTextRect(*box).width() - width, spare);
+    (void)box->grab();  // the line edit aligns its text as it paints it
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(box)->textInterface();
+    for (int offset = 0; offset <= text.size(); ++offset) {
+        box->setCursorPosition(offset);
+        // Qt's cursor rectangle begins 5 pixels before the cursor.
+        const int cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+        const QString where = QString("offset %1").arg(offset);
+        if (offset < text.size()) {
+            const QRect rect = reader->characterRect(offset);
+            QVERIFY2(box->mapFromGlobal(rect.topLeft()).x() == cursor, qPrintable(where));
+        }
+        if (offset > 0) {
+            const QRect before = reader->characterRect(offset - 1);
+            QVERIFY2(box->mapFromGlobal(before.topRight()).x() + 1 == cursor, qPrintable(where));
+        }
     }
 }
 
