@@ -22,16 +22,22 @@ using Unit = QAccessible::TextBoundaryType;
 const Unit kUnits[] = {QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
 
-// Every announcement the window made, in order, as Qt sends it to screen readers, and every
-// change of a description, as "box: new description".
+// Every announcement the window made, in order, as screen readers get it: where Qt announces,
+// its announcement; elsewhere the notice's name each time the notice shows. And every change of
+// a description, as "box: new description".
 QStringList sent;
 QStringList descriptions;
-// The handler installed before the test's own, which the test's hands each event on to: the
-// layer's own, where it has one.
+// The handler installed before the test's own, which the test's hands each event on to.
 QAccessible::UpdateHandler previous_handler = nullptr;
 
+// The test's handler stands where Qt's platform does: it is installed before the window's first
+// control, and so after whatever the layer puts in front of the platform, and gets what that
+// passes on.
 void TakeEvents(QAccessibleEvent* event) {
-    const QString announced = AnnouncementIn(*event);
+    QString announced = AnnouncementIn(*event);
+    QAccessibleInterface* object = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && object != nullptr && object->role() == QAccessible::Notification)
+        announced = object->text(QAccessible::Name);
     if (!announced.isEmpty()) sent << announced;
     if (event->type() == QAccessible::DescriptionChanged) {
         descriptions << event->object()->objectName() + ": " +
@@ -47,7 +53,11 @@ void TakeEvents(QAccessibleEvent* event) {
 class WindowAccessibilityTest : public QObject, FormFixture {
     Q_OBJECT
 
+public:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -66,11 +76,14 @@ private slots:
     void screenReadersHearNotesChange();
 
 private:
-    /// What the window announced since the last call, in order. Where Qt announces, that is
-    /// what it sent; elsewhere it is what the notice says while it shows, and the notice is
-    /// hidden again for the next announcement.
-    QStringList Announced();
+    /// What screen readers were told the window announced since the last call, in order.
+    static QStringList Announced() { return std::exchange(sent, {}); }
 };
+
+void WindowAccessibilityTest::initTestCase() {
+    previous_handler = QAccessible::installUpdateHandler(TakeEvents);
+    qApp->installEventFilter(this);
+}
 
 void WindowAccessibilityTest::init() {
     form_ = std::make_unique<Form1>();
@@ -78,20 +91,22 @@ void WindowAccessibilityTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     sent.clear();
     descriptions.clear();
-    previous_handler = QAccessible::installUpdateHandler(TakeEvents);
 }
 
-void WindowAccessibilityTest::cleanup() {
-    QAccessible::installUpdateHandler(previous_handler);
-    form_.reset();
-}
+void WindowAccessibilityTest::cleanup() { form_.reset(); }
 
-QStringList WindowAccessibilityTest::Announced() {
-    if (kQtAnnounces) return std::exchange(sent, {});
-    auto* notice = form_->findChild<QWidget*>("Notice");
-    if (notice == nullptr || !notice->isVisible()) return {};
-    notice->hide();
-    return {QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name)};
+bool WindowAccessibilityTest::eventFilter(QObject* object, QEvent* event) {
+    // Where Qt hands the update handlers no event at all (Qt 6.4 on the offscreen platform:
+    // docs/ACCESSIBILITY.md, "By release"), a notification's showing is handed to them here, as
+    // Qt hands it where accessibility is active: what the layer passes on is what is heard.
+    if (event->type() != QEvent::Show || QAccessible::isActive()) return false;
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(object);
+    if (shown == nullptr || shown->role() != QAccessible::Notification) return false;
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(handler);
+    QAccessibleEvent show(object, QAccessible::ObjectShow);
+    if (handler != nullptr) handler(&show);
+    return false;
 }
 
 void WindowAccessibilityTest::everyQueryAnswersWithinTheText_data() {
@@ -332,6 +347,10 @@ void WindowAccessibilityTest::resultsAreAnnounced() {
     Find(button)->setFocus();
     QTest::keyClick(Find(button), Qt::Key_Space);
     QCOMPARE(Announced(), QStringList{announced});
+    // Each calculation is heard, the same one again too.
+    QTest::keyClick(Find(button), Qt::Key_Space);
+    QTest::keyClick(Find(button), Qt::Key_Space);
+    QCOMPARE(Announced(), (QStringList{announced, announced}));
     // The focus stays where it was.
     QCOMPARE(QApplication::focusWidget(), Find(button));
 }
@@ -351,6 +370,7 @@ void WindowAccessibilityTest::unitChangesAreAnnounced() {
         {"Option1", "All units are now Ohms."},
     };
     // clang-format on
+    // Each change is heard once, in its new unit, after the one before.
     for (const auto& r : rows) {
         Find<QRadioButton>(r.option)->click();
         QCOMPARE(Announced(), QStringList{r.announced});
