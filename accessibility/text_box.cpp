@@ -96,8 +96,9 @@ public:
         const QString text = Box()->text();
         if (offset < 0 || offset >= characterCount()) return {};
         const QRect area = LineEditTextRect(*Box());
-        const int left = Place(text, Index(text, offset));
-        const int right = std::max(left, Place(text, Index(text, offset + 1)));
+        const int start = TextLeft();
+        const int left = Place(text, Index(text, offset), start);
+        const int right = std::max(left, Place(text, Index(text, offset + 1), start));
         const QRect local(left, area.top(), right - left, area.height());
         return QRect(Box()->mapToGlobal(local.topLeft()), local.size());
     }
@@ -107,10 +108,11 @@ public:
         if (!LineEditTextRect(*Box()).contains(local)) return -1;
         // Each character where characterRect puts it, from its place up to the next one's. The
         // walk stops at the point, which lies within the box.
-        int left = Place(text, 0);
+        const int start = TextLeft();
+        int left = start;
         for (int offset = 0, k = 0; k < text.size() && left <= local.x(); ++offset) {
             const int next = k + Index(text.mid(k, 2), 1);  // past the character at k
-            const int right = Place(text, next);
+            const int right = Place(text, next, start);
             if (local.x() < right) return offset;
             left = right;
             k = next;
@@ -141,10 +143,10 @@ private:
     }
 
     // Where the character at the index of the box's text begins, which is where the one before
-    // it ends: after the whole text before it, for a text in two fonts is narrower than its
-    // characters one by one.
-    int Place(const QString& text, int index) const {
-        return TextLeft() + Box()->fontMetrics().horizontalAdvance(text.left(index));
+    // it ends, for a text that begins at start: after the whole text before it, for a text in
+    // two fonts is narrower than its characters one by one.
+    int Place(const QString& text, int index, int start) const {
+        return start + Box()->fontMetrics().horizontalAdvance(text.left(index));
     }
 
     // Where the box's text begins, as Qt's line edit places it. A text fits when it and the
