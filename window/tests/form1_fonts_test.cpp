@@ -1,5 +1,6 @@
 // The window's faces and sizes, and that every text shows where it must: whole in its control,
-// a result whole in its box, a long text from its start. The runs with each face alone and at
+// a result whole in its box, a long text from its start; and that the window knows which texts
+// its boxes show whole as the line edit decides it. The runs with each face alone and at
 // 144 dpi run this suite whole.
 #include <QApplication>
 #include <QFontDatabase>

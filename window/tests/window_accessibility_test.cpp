@@ -35,9 +35,10 @@ QAccessible::UpdateHandler previous_handler = nullptr;
 // passes on.
 void TakeEvents(QAccessibleEvent* event) {
     QString announced = AnnouncementIn(*event);
-    QAccessibleInterface* object = event->accessibleInterface();
-    if (event->type() == QAccessible::ObjectShow && object != nullptr && object->role() == QAccessible::Notification)
-        announced = object->text(QAccessible::Name);
+    if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface* shown = event->accessibleInterface();
+        if (shown != nullptr && shown->role() == QAccessible::Notification) announced = shown->text(QAccessible::Name);
+    }
     if (!announced.isEmpty()) sent << announced;
     if (event->type() == QAccessible::DescriptionChanged) {
         descriptions << event->object()->objectName() + ": " +
@@ -48,8 +49,8 @@ void TakeEvents(QAccessibleEvent* event) {
 
 }  // namespace
 
-// What the window gives screen readers: its boxes read by any unit, its role, announcements
-// and notes.
+// What the window gives screen readers: its boxes read by any unit, with each character where
+// the box draws it, its role, announcements and notes.
 class WindowAccessibilityTest : public QObject, FormFixture {
     Q_OBJECT
 
