@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "editable_text.h"
 #include "line_edit_geometry.h"
 #include "text_pieces.h"
@@ -56,7 +58,10 @@ public:
         *end = CharacterOffset(text, first + Box()->selectedText().size());
     }
     int selectionCount() const override { return Box()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    // A box has one selection: a second is refused, as a GTK entry refuses it.
+    void addSelection(int start, int end) override {
+        if (!Box()->hasSelectedText()) setSelection(0, start, end);
+    }
     void removeSelection(int index) override {
         if (index == 0) Box()->deselect();
     }
@@ -90,27 +95,26 @@ public:
     QRect characterRect(int offset) const override {
         const QString text = Box()->text();
         if (offset < 0 || offset >= characterCount()) return {};
-        const int first = Index(text, offset);
-        const QFontMetrics metrics = Box()->fontMetrics();
         const QRect area = LineEditTextRect(*Box());
-        const int left = TextLeft() + metrics.horizontalAdvance(text.left(first));
-        const int width = metrics.horizontalAdvance(text.mid(first, Index(text, offset + 1) - first));
-        const QRect local(left, area.top(), width, area.height());
+        const int start = TextLeft();
+        const int left = Place(text, Index(text, offset), start);
+        const int right = std::max(left, Place(text, Index(text, offset + 1), start));
+        const QRect local(left, area.top(), right - left, area.height());
         return QRect(Box()->mapToGlobal(local.topLeft()), local.size());
     }
     int offsetAtPoint(const QPoint& point) const override {
         const QString text = Box()->text();
         const QPoint local = Box()->mapFromGlobal(point);
         if (!LineEditTextRect(*Box()).contains(local)) return -1;
-        const QFontMetrics metrics = Box()->fontMetrics();
-        // Each character where characterRect puts it, after the whole text before it: a text
-        // in two fonts is narrower than its characters one by one. The walk stops at the
-        // point, which lies within the box.
-        int left = TextLeft();
+        // Each character where characterRect puts it, from its place up to the next one's. The
+        // walk stops at the point, which lies within the box.
+        const int start = TextLeft();
+        int left = start;
         for (int offset = 0, k = 0; k < text.size() && left <= local.x(); ++offset) {
             const int next = k + Index(text.mid(k, 2), 1);  // past the character at k
-            if (local.x() < left + metrics.horizontalAdvance(text.mid(k, next - k))) return offset;
-            left = TextLeft() + metrics.horizontalAdvance(text.left(next));
+            const int right = Place(text, next, start);
+            if (local.x() < right) return offset;
+            left = right;
             k = next;
         }
         return -1;
@@ -138,14 +142,26 @@ private:
         return piece.text;
     }
 
-    // Where the box's text begins: a text too long for the box starts at its left, where the
-    // window scrolls every result it writes to.
+    // Where the character at the index of the box's text begins, which is where the one before
+    // it ends, for a text that begins at start: after the whole text before it, for a text in
+    // two fonts is narrower than its characters one by one.
+    int Place(const QString& text, int index, int start) const {
+        return start + Box()->fontMetrics().horizontalAdvance(text.left(index));
+    }
+
+    // Where the box's text begins, as Qt's line edit places it. A text fits when it and the
+    // pixel the line edit keeps after it for the cursor fit the text area; the spare pixels then
+    // go to the right of a left-aligned text, half to each side of a centred one with the odd
+    // one at the right, and all but one to the left of a right-aligned one. A text too long for
+    // the box starts at its left, where the window scrolls every result it writes to.
     int TextLeft() const {
         const QRect area = LineEditTextRect(*Box());
-        const int width = Box()->fontMetrics().horizontalAdvance(Box()->text());
-        if (width >= area.width() || !(Box()->alignment() & (Qt::AlignHCenter | Qt::AlignRight))) return area.left();
-        return Box()->alignment() & Qt::AlignRight ? area.right() + 1 - width
-                                                   : area.left() + (area.width() - width) / 2;
+        const int spare = area.width() - (Box()->fontMetrics().horizontalAdvance(Box()->text()) + 1);
+        if (spare < 0) return area.left();
+        const Qt::Alignment alignment = Box()->alignment();
+        if (alignment & Qt::AlignRight) return area.left() + spare - 1;
+        if (alignment & Qt::AlignHCenter) return area.left() + spare / 2;
+        return area.left();
     }
 };
 

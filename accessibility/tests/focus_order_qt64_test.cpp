@@ -1,17 +1,39 @@
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QWidget>
 
+#include "accessibility.h"
 #include "accessibility_qt64.h"
 
 Q_DECLARE_METATYPE(QAccessible::Event)
 
-// Which events the Qt 6.4 line drops while a box's focus changes.
+namespace {
+
+// What the layer passed on to the platform, as "event object": the test's handler stands where
+// Qt's platform does, installed before the layer's.
+QStringList passed;
+
+void TakeEvents(QAccessibleEvent* event) {
+    const char* type = event->type() == QAccessible::Focus                  ? "focus"
+                       : event->type() == QAccessible::TextSelectionChanged ? "selection"
+                       : event->type() == QAccessible::TextCaretMoved       ? "cursor"
+                                                                            : "other";
+    passed << QStringLiteral("%1 %2").arg(type, event->object()->objectName());
+}
+
+}  // namespace
+
+// Which events the Qt 6.4 line drops while a box's focus changes, and that the layer's handler
+// in front of Qt's platform drops those and passes on the rest.
 class FocusOrderTest : public QObject {
     Q_OBJECT
 
 private slots:
     void dropsOutOfFocusOrder_data();
     void dropsOutOfFocusOrder();
+    void handlerDropsThemOnTheirWay();
 };
 
 void FocusOrderTest::dropsOutOfFocusOrder_data() {
@@ -49,5 +71,41 @@ void FocusOrderTest::dropsOutOfFocusOrder() {
     QCOMPARE(DropsOutOfFocusOrder(type, text_box, has_focus, told_focus), dropped);
 }
 
-QTEST_APPLESS_MAIN(FocusOrderTest)
+void FocusOrderTest::handlerDropsThemOnTheirWay() {
+    // Qt calls no update handler where accessibility is off, as on the offscreen platform: the
+    // events of a Tab from one box to the next, in the order Qt 6.4 sends them, are handed to
+    // the layer's handler here.
+    QAccessible::installUpdateHandler(TakeEvents);
+    InstallAccessibility();
+    const QAccessible::UpdateHandler layer = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(layer);
+    QVERIFY(layer != TakeEvents);
+    QWidget window;
+    auto* first = new QLineEdit("3.000", &window);
+    first->setObjectName("first");
+    auto* second = new QLineEdit("1.000", &window);
+    second->setObjectName("second");
+    second->move(0, 30);
+    auto* other = new QWidget(&window);
+    other->setObjectName("other");
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto send = [&](QAccessibleEvent&& event) { layer(&event); };
+    first->setFocus();
+    send(QAccessibleEvent(first, QAccessible::Focus));
+    send(QAccessibleTextSelectionEvent(first, 0, 5));
+    second->setFocus();  // Tab: the boxes' selections change before the focus event
+    send(QAccessibleTextSelectionEvent(first, 0, 0));
+    send(QAccessibleTextSelectionEvent(second, 0, 5));
+    send(QAccessibleTextCursorEvent(second, 5));
+    send(QAccessibleEvent(second, QAccessible::Focus));
+    send(QAccessibleTextCursorEvent(second, 0));
+    send(QAccessibleTextSelectionEvent(first, 1, 2));
+    send(QAccessibleEvent(other, QAccessible::ObjectShow));
+    QCOMPARE(passed, (QStringList{"focus first", "selection first", "focus second", "cursor second", "selection first",
+                                  "other other"}));
+}
+
+QTEST_MAIN(FocusOrderTest)
 #include "focus_order_qt64_test.moc"

@@ -1,5 +1,6 @@
 // The window's faces and sizes, and that every text shows where it must: whole in its control,
-// a result whole in its box, a long text from its start. The runs with each face alone and at
+// a result whole in its box, a long text from its start; and that the window knows which texts
+// its boxes show whole as the line edit decides it. The runs with each face alone and at
 // 144 dpi run this suite whole.
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,8 +13,12 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include <memory>
+
 #include "form1_suite.h"
 #include "ink.h"
+#include "line_edit_geometry.h"
+#include "text_fit.h"
 
 class Form1FontsTest : public QObject, Form1Suite {
     Q_OBJECT
@@ -31,6 +36,8 @@ private slots:
     void textsFitTheirControls();
     void resultsShowWhole_data();
     void resultsShowWhole();
+    void showsWholeWhereTheLineEditDoes_data() { resultsShowWhole_data(); }
+    void showsWholeWhereTheLineEditDoes();
     void longTextsShowTheirStart_data();
     void longTextsShowTheirStart();
 
@@ -183,6 +190,39 @@ void Form1FontsTest::resultsShowWhole() {
         QVERIFY(qAbs((ink.left() + ink.right()) - (field.left() + field.right())) <= 4);
         QVERIFY2(box->toolTip().startsWith("Calculated as "), qPrintable(box->toolTip()));  // no whole-text line
     }
+}
+
+void Form1FontsTest::showsWholeWhereTheLineEditDoes() {
+    // A box's note gives its result whole where the box scrolls it. Whether it does is Qt's line
+    // edit's own decision, found here by where it puts the cursor at the end of a left-aligned
+    // text: further left than in a wide box once it scrolls. The window's decides alike at every
+    // width about the edge, where the text area is exactly as wide as the text (scrolled) or a
+    // pixel wider (whole).
+    QFETCH(QString, shown);
+    const QLineEdit* model = Box("delta1_txt");
+    const int width = model->fontMetrics().horizontalAdvance(shown);
+    const auto box = [&](int box_width) {
+        auto edit = std::make_unique<QLineEdit>(shown);
+        edit->setFont(model->font());
+        edit->setTextMargins(model->textMargins());
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        edit->resize(box_width, model->height());
+        (void)edit->grab();  // the line edit scrolls its text as it paints it
+        return edit;
+    };
+    const auto cursor = [](const QLineEdit& edit) { return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    const QRect unscrolled = cursor(*box(width + 100));
+    int smallest_whole = 0;
+    for (int box_width = width; box_width <= width + 20; ++box_width) {
+        const auto edit = box(box_width);
+        const bool whole = cursor(*edit) == unscrolled;
+        if (whole && smallest_whole == 0) smallest_whole = box_width;
+        QVERIFY2(
+            ShowsWhole(*edit, edit->fontMetrics(), shown) == whole,
+            qPrintable(QString("%1 px wide in a text area of %2").arg(width).arg(LineEditTextRect(*edit).width())));
+    }
+    QVERIFY(smallest_whole > width);
+    QCOMPARE(LineEditTextRect(*box(smallest_whole)).width(), width + 1);
 }
 
 void Form1FontsTest::longTextsShowTheirStart_data() {

@@ -10,6 +10,7 @@
 
 #include "form1.h"
 #include "form_fixture.h"
+#include "line_edit_geometry.h"
 #include "qt_line.h"
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
@@ -21,16 +22,23 @@ using Unit = QAccessible::TextBoundaryType;
 const Unit kUnits[] = {QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
 
-// Every announcement the window made, in order, as Qt sends it to screen readers, and every
-// change of a description, as "box: new description".
+// Every announcement the window made, in order, as screen readers get it: where Qt announces,
+// its announcement; elsewhere the notice's name each time the notice shows. And every change of
+// a description, as "box: new description".
 QStringList sent;
 QStringList descriptions;
-// The handler installed before the test's own, which the test's hands each event on to: the
-// layer's own, where it has one.
+// The handler installed before the test's own, which the test's hands each event on to.
 QAccessible::UpdateHandler previous_handler = nullptr;
 
+// The test's handler stands where Qt's platform does: it is installed before the window's first
+// control, and so after whatever the layer puts in front of the platform, and gets what that
+// passes on.
 void TakeEvents(QAccessibleEvent* event) {
-    const QString announced = AnnouncementIn(*event);
+    QString announced = AnnouncementIn(*event);
+    if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface* shown = event->accessibleInterface();
+        if (shown != nullptr && shown->role() == QAccessible::Notification) announced = shown->text(QAccessible::Name);
+    }
     if (!announced.isEmpty()) sent << announced;
     if (event->type() == QAccessible::DescriptionChanged) {
         descriptions << event->object()->objectName() + ": " +
@@ -41,12 +49,16 @@ void TakeEvents(QAccessibleEvent* event) {
 
 }  // namespace
 
-// What the window gives screen readers: its boxes read by any unit, its role, announcements
-// and notes.
+// What the window gives screen readers: its boxes read by any unit, with each character where
+// the box draws it, its role, announcements and notes.
 class WindowAccessibilityTest : public QObject, FormFixture {
     Q_OBJECT
 
+public:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -54,6 +66,8 @@ private slots:
     void everyQueryAnswersWithinTheText();
     void everyOffsetCountsCharacters_data();
     void everyOffsetCountsCharacters();
+    void charactersStandWhereQtDrawsThem_data();
+    void charactersStandWhereQtDrawsThem();
     void attributeRunsCoverTheText();
     void windowIsADialog();
     void resultsAreAnnounced_data();
@@ -63,11 +77,14 @@ private slots:
     void screenReadersHearNotesChange();
 
 private:
-    /// What the window announced since the last call, in order. Where Qt announces, that is
-    /// what it sent; elsewhere it is what the notice says while it shows, and the notice is
-    /// hidden again for the next announcement.
-    QStringList Announced();
+    /// What screen readers were told the window announced since the last call, in order.
+    static QStringList Announced() { return std::exchange(sent, {}); }
 };
+
+void WindowAccessibilityTest::initTestCase() {
+    previous_handler = QAccessible::installUpdateHandler(TakeEvents);
+    qApp->installEventFilter(this);
+}
 
 void WindowAccessibilityTest::init() {
     form_ = std::make_unique<Form1>();
@@ -75,20 +92,22 @@ void WindowAccessibilityTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     sent.clear();
     descriptions.clear();
-    previous_handler = QAccessible::installUpdateHandler(TakeEvents);
 }
 
-void WindowAccessibilityTest::cleanup() {
-    QAccessible::installUpdateHandler(previous_handler);
-    form_.reset();
-}
+void WindowAccessibilityTest::cleanup() { form_.reset(); }
 
-QStringList WindowAccessibilityTest::Announced() {
-    if (kQtAnnounces) return std::exchange(sent, {});
-    auto* notice = form_->findChild<QWidget*>("Notice");
-    if (notice == nullptr || !notice->isVisible()) return {};
-    notice->hide();
-    return {QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name)};
+bool WindowAccessibilityTest::eventFilter(QObject* object, QEvent* event) {
+    // Where Qt hands the update handlers no event at all (Qt 6.4 on the offscreen platform:
+    // docs/ACCESSIBILITY.md, "By release"), a notification's showing is handed to them here, as
+    // Qt hands it where accessibility is active: what the layer passes on is what is heard.
+    if (event->type() != QEvent::Show || QAccessible::isActive()) return false;
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(object);
+    if (shown == nullptr || shown->role() != QAccessible::Notification) return false;
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(handler);
+    QAccessibleEvent show(object, QAccessible::ObjectShow);
+    if (handler != nullptr) handler(&show);
+    return false;
 }
 
 void WindowAccessibilityTest::everyQueryAnswersWithinTheText_data() {
@@ -181,22 +200,82 @@ void WindowAccessibilityTest::everyOffsetCountsCharacters() {
         int end = -2;
         reader->selection(0, &start, &end);
         QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
-        if (inside < count) QVERIFY2(start == inside && end == count, qPrintable(where));
+        QVERIFY2(reader->selectionCount() == (inside < count ? 1 : 0), qPrintable(where));
+        if (inside < count) {
+            QVERIFY2(start == inside && end == count, qPrintable(where));
+            // A box has one selection at most: while it has one, a second is refused and the
+            // first stays.
+            reader->addSelection(0, 1);
+            reader->setSelection(1, 0, 1);
+            QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
+        }
         reader->setSelection(0, -1, offset);
         reader->selection(0, &start, &end);
         QVERIFY2(box->selectedText() == mid(0, inside), qPrintable(where));
+        QVERIFY2(reader->selectionCount() == (inside > 0 ? 1 : 0), qPrintable(where));
         if (inside > 0) QVERIFY2(start == 0 && end == inside, qPrintable(where));
+        // Without one, a selection is added.
+        reader->removeSelection(0);
+        reader->addSelection(offset, count + 1);
+        QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
         const QString character = offset == inside && inside < count ? mid(inside, inside + 1) : QString();
         QVERIFY2(reader->text(offset, offset + 1) == character, qPrintable(where));
 
         const QRect rect = reader->characterRect(offset);
         QVERIFY2(rect.isNull() == (offset != inside || inside == count), qPrintable(where));
-        if (!rect.isNull()) QVERIFY2(reader->offsetAtPoint(rect.center()) == offset, qPrintable(where));
+        // A character is found at its first pixel, its middle and its last.
+        for (const QPoint& point : {rect.topLeft(), rect.center(), rect.bottomRight()}) {
+            if (!rect.isNull()) QVERIFY2(reader->offsetAtPoint(point) == offset, qPrintable(where));
+        }
         reader->attributes(offset, &start, &end);
         if (offset == inside && inside < count)
             QVERIFY2(start == 0 && end == count, qPrintable(where));
         else
             QVERIFY2(start == count && end == count, qPrintable(where));
+    }
+}
+
+void WindowAccessibilityTest::charactersStandWhereQtDrawsThem_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("spare");  // the pixels of the box's text area beside the text
+    const struct {
+        const char* name;
+        Qt::Alignment alignment;
+    } alignments[] = {{"left", Qt::AlignLeft}, {"centred", Qt::AlignHCenter}, {"right", Qt::AlignRight}};
+    for (const auto& a : alignments) {
+        QTest::addRow("%s, even spare width", a.name) << int(a.alignment) << 10;
+        QTest::addRow("%s, odd spare width", a.name) << int(a.alignment) << 11;
+    }
+}
+
+void WindowAccessibilityTest::charactersStandWhereQtDrawsThem() {
+    // A tool that highlights or magnifies a character puts it where the box draws it: each
+    // character's rectangle runs from where Qt's line edit puts the cursor before it to where it
+    // puts the cursor after it.
+    QFETCH(int, alignment);
+    QFETCH(int, spare);
+    QLineEdit* box = Box("delta1_txt");
+    const QString text = "30.000";
+    box->setText(text);
+    box->setAlignment(Qt::Alignment(alignment) | Qt::AlignVCenter);
+    const int width = box->fontMetrics().horizontalAdvance(text);
+    box->resize(box->width() + spare - (LineEditTextRect(*box).width() - width), box->height());
+    QCOMPARE(LineEditTextRect(*box).width() - width, spare);
+    (void)box->grab();  // the line edit aligns its text as it paints it
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(box)->textInterface();
+    for (int offset = 0; offset <= text.size(); ++offset) {
+        box->setCursorPosition(offset);
+        // Qt's cursor rectangle begins 5 pixels before the cursor.
+        const int cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+        const QString where = QString("offset %1").arg(offset);
+        if (offset < text.size()) {
+            const QRect rect = reader->characterRect(offset);
+            QVERIFY2(box->mapFromGlobal(rect.topLeft()).x() == cursor, qPrintable(where));
+        }
+        if (offset > 0) {
+            const QRect before = reader->characterRect(offset - 1);
+            QVERIFY2(box->mapFromGlobal(before.topRight()).x() + 1 == cursor, qPrintable(where));
+        }
     }
 }
 
@@ -269,6 +348,10 @@ void WindowAccessibilityTest::resultsAreAnnounced() {
     Find(button)->setFocus();
     QTest::keyClick(Find(button), Qt::Key_Space);
     QCOMPARE(Announced(), QStringList{announced});
+    // Each calculation is heard, the same one again too.
+    QTest::keyClick(Find(button), Qt::Key_Space);
+    QTest::keyClick(Find(button), Qt::Key_Space);
+    QCOMPARE(Announced(), (QStringList{announced, announced}));
     // The focus stays where it was.
     QCOMPARE(QApplication::focusWidget(), Find(button));
 }
@@ -288,6 +371,7 @@ void WindowAccessibilityTest::unitChangesAreAnnounced() {
         {"Option1", "All units are now Ohms."},
     };
     // clang-format on
+    // Each change is heard once, in its new unit, after the one before.
     for (const auto& r : rows) {
         Find<QRadioButton>(r.option)->click();
         QCOMPARE(Announced(), QStringList{r.announced});
