@@ -179,8 +179,11 @@ void WindowAccessibilityTest::everyOffsetCountsCharacters() {
     // The caret, selections, the place of each character and attribute runs, in characters:
     // what a screen reader asks for or sets at an offset is the character it counted to.
     QFETCH(QString, text);
-    QLineEdit* box = Box("Y1_txt");  // wide enough to show each text whole
+    QLineEdit* box = Box("Y1_txt");
     box->setText(text);
+    // Wide enough to show the text whole in any face: where no face has a character's glyph,
+    // the box Qt draws instead can be wider than the box's text area leaves room for.
+    box->setFixedWidth(box->width() + box->fontMetrics().horizontalAdvance(text));
     QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(box)->textInterface();
     const QList<uint> characters = text.toUcs4();
     const auto mid = [&](int start, int end) {
