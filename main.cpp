@@ -1,13 +1,19 @@
 #include <QApplication>
 
-#include "desktop_session.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "carried_faces.h"
+#include "display_platform.h"
 #include "form1.h"
 #include "light_palette.h"
+#include "wayland_window.h"
 
 int main(int argc, char* argv[]) {
     PrepareDisplayPlatform();
     QApplication application(argc, argv);
     DisplayPlatformStarted();
+    AddCarriedFaces();
     QApplication::setApplicationName("delta-y");
     QApplication::setApplicationVersion(DELTAY_VERSION);
     QGuiApplication::setDesktopFileName(DELTAY_APP_ID);
@@ -19,5 +25,12 @@ int main(int argc, char* argv[]) {
     Form1 form;
     AdaptToWayland(form);
     form.show();
-    return LeaveDisplayPlatform(QApplication::exec());
+    const int status = QApplication::exec();
+    if (QtMayHangLeavingWayland()) {
+        // The program ends here, without taking Qt down. The window has closed and the program
+        // keeps nothing, so nothing is lost.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -4,7 +4,6 @@
 // whose text a screen reader can read whole and by any unit, at any offset, and announcements
 // that it speaks wherever the focus is.
 
-#include <QAccessible>
 #include <QString>
 
 class QMessageBox;
@@ -14,19 +13,6 @@ class QWidget;
 /// and the calculator's window and notice with their roles. Only the first call does anything;
 /// the window makes it before its first control.
 void InstallAccessibility();
-
-/// The pieces of text that a screen reader asks for by unit: the one holding the offset, the
-/// one before it and the one after it. Offsets count characters (code points), as AT-SPI's do,
-/// not the UTF-16 units of Qt's own accessibility; every answer lies within the text and ends
-/// before its end, whatever the offset asked for.
-struct TextPiece {
-    QString text;
-    int start = 0;
-    int end = 0;
-};
-[[nodiscard]] TextPiece PieceAt(const QString& text, int offset, QAccessible::TextBoundaryType unit);
-[[nodiscard]] TextPiece PieceBefore(const QString& text, int offset, QAccessible::TextBoundaryType unit);
-[[nodiscard]] TextPiece PieceAfter(const QString& text, int offset, QAccessible::TextBoundaryType unit);
 
 /// Tells screen readers that the widget's description changed: its tooltip, which they get as
 /// its description. Where Qt's event would not carry the new text, it does nothing, and a

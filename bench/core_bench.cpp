@@ -68,7 +68,7 @@ void FloorSixConversions(benchmark::State& state) {
         for (double value : values) {
             // Not const: Google Benchmark deprecates DoNotOptimize of a const value, which the
             // compiler may still fold away.
-            char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr;
+            char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kDecimals).ptr;
             benchmark::DoNotOptimize(end);
             benchmark::DoNotOptimize(buffer);
         }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "window_geometry.h"
+
 namespace {
 
 [[maybe_unused]] QFont Font(int pixels, bool bold) {
@@ -36,7 +38,7 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle("Fusion");
     QWidget window;
     window.setWindowTitle("Floor");
-    window.setFixedSize(322, 264);
+    window.setFixedSize(expected::kClientWidth, expected::kClientHeight);
 #ifdef FLOOR_FONTS
     window.setFont(Font(9, false));
 #endif

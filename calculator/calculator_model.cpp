@@ -2,16 +2,7 @@
 
 #include "value_text.h"
 
-namespace {
-
-constexpr std::array<std::string_view, kFieldCount> kNames{
-    "delta1_txt", "delta2_txt", "delta3_txt", "Y1_txt", "Y2_txt", "Y3_txt",
-    "Text1",      "Text2",      "Text3",      "Text4",  "Text5",  "Text6",
-};
-
-}  // namespace
-
-std::string_view FieldName(Field field) { return kNames[static_cast<std::size_t>(field)]; }
+std::string_view FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
 
 std::optional<Field> FieldNamed(std::string_view name) {
     for (Field field : kFields) {
@@ -30,8 +21,9 @@ std::string_view UnitText(ElementType type) {
 }
 
 CalculatorModel::CalculatorModel() {
-    for (Field field : kDeltaFields) SetText(field, "3.000");
-    for (Field field : kYFields) SetText(field, "1.000");
+    // Three Y arms of 1 make three delta sides of 3, written as results are.
+    for (Field field : kDeltaFields) Write(field, 3);
+    for (Field field : kYFields) Write(field, 1);
     SelectElementType(ElementType::Resistor);
 }
 
@@ -41,16 +33,47 @@ const std::array<Field, 6>& CalculatorModel::SelectElementType(ElementType type)
     return kUnitFields;
 }
 
-Calculation CalculatorModel::PressCalculate(Direction direction) {
-    Calculation calculation;
-    calculation.direction = direction;
-    calculation.read_fields = ReadFields(direction);
-    calculation.written_fields = WrittenFields(direction);
-    for (std::size_t k = 0; k < 3; ++k) calculation.read[k] = ReadValue(Text(calculation.read_fields[k]));
-    calculation.result = Convert(type_, direction, calculation.read);
-    // All three results exist before the first is written, so a failure writes none.
-    if (const auto* values = std::get_if<SideValues>(&calculation.result)) {
-        for (std::size_t k = 0; k < 3; ++k) FormatValue((*values)[k], texts_[Index(calculation.written_fields[k])]);
+double Calculation::Value(Field field) const {
+    const std::array<double, 3> deltas{delta.d1, delta.d2, delta.d3};
+    const std::array<double, 3> ys{y.y1, y.y2, y.y3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (field == kDeltaFields[k]) return deltas[k];
+        if (field == kYFields[k]) return ys[k];
     }
+    return 0;
+}
+
+double CalculatorModel::Read(Field field) const { return ReadValue(Text(field)); }
+
+void CalculatorModel::Write(Field field, double value) { FormatValue(value, texts_[Index(field)]); }
+
+Calculation CalculatorModel::PressCalculateDelta() {
+    Calculation calculation{Direction::ToDelta, kYFields, kDeltaFields, {}, {}, {}};
+    calculation.y = {Read(Field::Y1_txt), Read(Field::Y2_txt), Read(Field::Y3_txt)};
+    // All three results exist before the first is written, so a failure writes none.
+    const auto result = CalculateDelta(type_, calculation.y);
+    if (const auto* error = std::get_if<ConversionError>(&result)) {
+        calculation.error = *error;
+        return calculation;
+    }
+    calculation.delta = std::get<DeltaValues>(result);
+    Write(Field::delta1_txt, calculation.delta.d1);
+    Write(Field::delta2_txt, calculation.delta.d2);
+    Write(Field::delta3_txt, calculation.delta.d3);
+    return calculation;
+}
+
+Calculation CalculatorModel::PressCalculateY() {
+    Calculation calculation{Direction::ToY, kDeltaFields, kYFields, {}, {}, {}};
+    calculation.delta = {Read(Field::delta1_txt), Read(Field::delta2_txt), Read(Field::delta3_txt)};
+    const auto result = CalculateY(type_, calculation.delta);
+    if (const auto* error = std::get_if<ConversionError>(&result)) {
+        calculation.error = *error;
+        return calculation;
+    }
+    calculation.y = std::get<YValues>(result);
+    Write(Field::Y1_txt, calculation.y.y1);
+    Write(Field::Y2_txt, calculation.y.y2);
+    Write(Field::Y3_txt, calculation.y.y3);
     return calculation;
 }

@@ -17,6 +17,8 @@ static_assert(FLT_EVAL_METHOD == 0, "doubles must be computed as doubles (on 32-
 
 namespace {
 
+// The three values of either side, indexes 0, 1, 2 standing for values 1, 2, 3.
+using SideValues = std::array<double, 3>;
 using Result = std::variant<SideValues, ConversionError>;
 using Cause = ConversionError::Cause;
 
@@ -67,11 +69,17 @@ Result ProductOverSum(const SideValues& v, const std::array<std::array<int, 2>, 
     return out;
 }
 
-// Indexes 0, 1, 2 stand for inputs 1, 2, 3 of either side.
 constexpr std::array<int, 3> kFacing{1, 0, 2};                                   // 1 over 2, 2 over 1, 3 over 3
 constexpr std::array<std::array<int, 2>, 3> kMeeting{{{0, 2}, {1, 2}, {0, 1}}};  // 1·3, 2·3, 1·2
 
-/// A result's three values under the names of their side.
+/// The three values of a side, in the order 1, 2, 3.
+template <class Side>
+SideValues Values(const Side& side) {
+    const auto& [first, second, third] = side;
+    return {first, second, third};
+}
+
+/// A result's three values under the names of the side written.
 template <class Side>
 std::variant<Side, ConversionError> Named(const Result& result) {
     if (const auto* error = std::get_if<ConversionError>(&result)) return *error;
@@ -81,16 +89,14 @@ std::variant<Side, ConversionError> Named(const Result& result) {
 
 }  // namespace
 
-std::variant<SideValues, ConversionError> Convert(ElementType type, Direction direction, const SideValues& in) {
-    // Capacitors follow the dual rule: each direction takes the other direction's resistor form.
-    const bool pair_sum = (type == ElementType::Capacitor) != (direction == Direction::ToDelta);
-    return pair_sum ? PairSumOver(in, kFacing) : ProductOverSum(in, kMeeting);
-}
+// Capacitors follow the dual rule: each direction takes the other direction's resistor form.
 
 std::variant<DeltaValues, ConversionError> CalculateDelta(ElementType type, const YValues& y) {
-    return Named<DeltaValues>(Convert(type, Direction::ToDelta, {y.y1, y.y2, y.y3}));
+    const SideValues in = Values(y);
+    return Named<DeltaValues>(type == ElementType::Capacitor ? ProductOverSum(in, kMeeting) : PairSumOver(in, kFacing));
 }
 
 std::variant<YValues, ConversionError> CalculateY(ElementType type, const DeltaValues& d) {
-    return Named<YValues>(Convert(type, Direction::ToY, {d.d1, d.d2, d.d3}));
+    const SideValues in = Values(d);
+    return Named<YValues>(type == ElementType::Capacitor ? PairSumOver(in, kFacing) : ProductOverSum(in, kMeeting));
 }

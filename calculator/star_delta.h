@@ -1,17 +1,9 @@
 #pragma once
 
-#include <array>
 #include <variant>
 
 /// The kind of the three like elements of a network; it picks the family of formulas.
 enum class ElementType { Resistor, Inductor, Capacitor };
-
-/// The two directions of a calculation: from the Y arms to the delta sides, and back.
-enum class Direction { ToDelta, ToY };
-
-/// The three values of one side, numbered 1, 2, 3 by the terminal scheme of YValues and
-/// DeltaValues.
-using SideValues = std::array<double, 3>;
 
 /// The arms of a Y network: arm k joins terminal k to the centre node.
 struct YValues {
@@ -46,14 +38,10 @@ struct ConversionError {
     bool operator==(const ConversionError&) const = default;
 };
 
-/// The values of the side a direction writes, from the values of the side it reads (Y arms
-/// for ToDelta, delta sides for ToY), or ConversionError; never a partial, infinite or NaN
-/// result.
-[[nodiscard]] std::variant<SideValues, ConversionError> Convert(ElementType type, Direction direction,
-                                                                const SideValues& in);
-
-/// Delta sides equivalent to the given Y arms, or ConversionError, as Convert.
+/// Delta sides equivalent to the given Y arms, or ConversionError; never a partial, infinite or
+/// NaN result.
 [[nodiscard]] std::variant<DeltaValues, ConversionError> CalculateDelta(ElementType type, const YValues& y);
 
-/// Y arms equivalent to the given delta sides, or ConversionError, as Convert.
+/// Y arms equivalent to the given delta sides, or ConversionError; never a partial, infinite or
+/// NaN result.
 [[nodiscard]] std::variant<YValues, ConversionError> CalculateY(ElementType type, const DeltaValues& d);

@@ -71,13 +71,22 @@ bool Scan(std::string_view text, Number& number) {
     return true;
 }
 
-// The exact ties at the third decimal are the odd sixteenths: a double is a dyadic rational, and
-// k/2000 with k odd is dyadic only when 125 divides k. Their exact value has four decimals, the
-// fraction one of .0625, .1875, … .9375; to_chars would round them to even, a calculator rounds
-// them away from zero.
+static_assert(kDecimals >= 1, "with no decimals, rounding a tie up would carry into the integer part");
+
+// The exact ties at the last decimal are the odd multiples of 2^-(kDecimals + 1): a double is a
+// dyadic rational, and k/(2·10^n) with k odd is dyadic only when 5^n divides k. Their exact value
+// has one decimal more, a 5 (with three decimals the fraction is one of .0625, .1875, … .9375);
+// to_chars would round them to even, a calculator rounds them away from zero.
+constexpr double kTieUnits = static_cast<double>(std::uint64_t{1} << (kDecimals + 1));  // 16 for three
+
 bool IsTie(double value) {
-    const double sixteenths = value * 16;  // exact: a power of two
-    return std::isfinite(sixteenths) && std::abs(std::fmod(sixteenths, 2.0)) == 1.0;
+    const double units = value * kTieUnits;  // exact: a power of two
+    return std::isfinite(units) && std::abs(std::fmod(units, 2.0)) == 1.0;
+}
+
+// Whether a written text is a zero with a sign, "-0.000".
+bool IsNegativeZero(const std::string& text) {
+    return text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos;
 }
 
 }  // namespace
@@ -96,20 +105,21 @@ double ReadValue(std::string_view text) {
 }
 
 void FormatValue(double value, std::string& out) {
-    // 309 integer digits at most, a sign, the point and four decimals.
-    std::array<char, 320> buffer;
+    // 309 integer digits at most, a sign, the point and one decimal more than kDecimals.
+    std::array<char, 309 + 2 + kDecimals + 1> buffer;
     const bool tie = IsTie(value);
-    // to_chars writes the exact binary value correctly rounded, so with four decimals a tie is
+    // to_chars writes the exact binary value correctly rounded, so with one decimal more a tie is
     // written exactly and needs only its last 5 rounded away from zero.
-    const auto [end, ec] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, tie ? 4 : 3);
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                         tie ? kDecimals + 1 : kDecimals);
     out.assign(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     if (tie) {
-        // Drop the final 5 and round the magnitude up; the third decimal of a tie is never a 9
-        // (.062, .187, … .937), so nothing carries.
+        // Drop the final 5 and round the magnitude up. The decimals of a tie end in 25 or 75 (an
+        // odd multiple of 5^(kDecimals + 1)), so the last one kept is a 2 or a 7 and nothing
+        // carries (.062, .187, … .937 with three).
         out.pop_back();
         ++out.back();
-    } else if (out == "-0.000") {
+    } else if (IsNegativeZero(out)) {
         out.erase(0, 1);
     }
 }

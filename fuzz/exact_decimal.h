@@ -1,10 +1,13 @@
 #pragma once
-// A reference for "##0.000" that shares nothing with the code under test: the double's exact
-// value m·2^e, rounded to thousandths half away from zero in integer arithmetic.
+// A reference for "##0.000" that shares nothing with the code under test but the number of
+// decimals, kDecimals: the double's exact value m·2^e, rounded to that many decimals half away
+// from zero in integer arithmetic.
 #include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "value_text.h"
 
 namespace reference {
 
@@ -33,36 +36,41 @@ inline std::string IntegerDigits(std::uint64_t m, int e) {
     return digits;
 }
 
-/// A finite double rounded to three decimals, halves away from zero, written without grouping;
-/// "-" only when the rounded value is not zero.
-inline std::string ExactThousandths(double value) {
+/// A finite double rounded to kDecimals decimals, halves away from zero, written without
+/// grouping; "-" only when the rounded value is not zero.
+inline std::string ExactText(double value) {
+    static_assert(kDecimals >= 1 && kDecimals <= 19, "m·10^kDecimals must stay below 2^127, the decimals a uint64");
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
     const int e = biased == 0 ? -1074 : biased - 1075;
+    using Wide = unsigned __int128;
+    Wide scale = 1;
+    for (int d = 0; d < kDecimals; ++d) scale *= 10;
 
     std::string integer;
-    std::uint64_t thousandths = 0;
+    std::uint64_t decimal_part = 0;
     if (e >= 0) {
         integer = IntegerDigits(m, e);
     } else {
-        // value·1000 = m·1000 / 2^k; m·1000 < 2^63, so for k ≥ 64 it is below one half.
+        // value·10^kDecimals = m·10^kDecimals / 2^k with m·10^kDecimals < 2^127, so for k ≥ 128
+        // it is below one half; and value < 2^53, so its integer part is a uint64.
         const int k = -e;
-        std::uint64_t q = 0;
-        if (k < 64) {
-            const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * 1000;
-            q = static_cast<std::uint64_t>(scaled >> k);
-            const unsigned __int128 remainder = scaled - (static_cast<unsigned __int128>(q) << k);
-            if (remainder >= (static_cast<unsigned __int128>(1) << (k - 1))) ++q;
+        Wide q = 0;
+        if (k < 128) {
+            const Wide scaled = static_cast<Wide>(m) * scale;
+            q = scaled >> k;
+            const Wide remainder = scaled - (q << k);
+            if (remainder >= (static_cast<Wide>(1) << (k - 1))) ++q;
         }
-        integer = std::to_string(q / 1000);
-        thousandths = q % 1000;
+        integer = std::to_string(static_cast<std::uint64_t>(q / scale));
+        decimal_part = static_cast<std::uint64_t>(q % scale);
     }
-    const bool zero = integer == "0" && thousandths == 0;
-    std::string decimals = std::to_string(thousandths);
-    decimals.insert(0, 3 - decimals.size(), '0');
+    const bool zero = integer == "0" && decimal_part == 0;
+    std::string decimals = std::to_string(decimal_part);
+    decimals.insert(0, static_cast<std::size_t>(kDecimals) - decimals.size(), '0');
     return (negative && !zero ? "-" : "") + integer + "." + decimals;
 }
 

@@ -1,5 +1,5 @@
 // Any 8 bytes as a double: FormatValue must write exactly the text of the double's exact binary
-// value rounded to thousandths, halves away from zero, character for character.
+// value rounded to kDecimals decimals, halves away from zero, character for character.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace {
 
 void Check(double value) {
     if (!std::isfinite(value)) return;  // FormatValue is only given finite values
-    if (FormatValue(value) != reference::ExactThousandths(value)) std::abort();
+    if (FormatValue(value) != reference::ExactText(value)) std::abort();
 }
 
 }  // namespace
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double value = 0;
     std::memcpy(&value, bytes.data(), sizeof value);
     Check(value);
-    // Random bits rarely land on a tie; the value cut to whole sixteenths is one half the time.
-    Check(std::ldexp(std::trunc(std::ldexp(value, 4)), -4));
+    // Random bits rarely land on a tie; the value cut to whole multiples of 2^-(kDecimals + 1),
+    // sixteenths with three decimals, is one half the time.
+    Check(std::ldexp(std::trunc(std::ldexp(value, kDecimals + 1)), -(kDecimals + 1)));
     return 0;
 }

@@ -1,7 +1,7 @@
 // Any sequence of edits, element-type selections and both commands, decoded from the input.
 // After every step: a command writes all three results, each exactly the reference text of its
-// finite, unrounded value (the exact binary value rounded to thousandths, halves away from
-// zero), or writes nothing; it never writes the side it reads; the unit fields hold a unit text
+// finite, unrounded value (the exact binary value rounded to kDecimals decimals, halves away
+// from zero), or writes nothing; it never writes the side it reads; the unit fields hold a unit text
 // or what was typed into them.
 #include <algorithm>
 #include <array>
@@ -21,17 +21,20 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool HasShape(const std::string& text) {  // -?(0|[1-9][0-9]*)\.[0-9]{3}, never "-0.000"
+bool HasShape(const std::string& text) {  // -?(0|[1-9][0-9]*)\.[0-9]{kDecimals}, never "-0.000"
     std::size_t k = text.size() >= 1 && text[0] == '-' ? 1 : 0;
     const std::size_t integer_start = k;
     while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
     const std::size_t integer_digits = k - integer_start;
     if (integer_digits == 0 || (integer_digits > 1 && text[integer_start] == '0')) return false;
-    if (k + 4 != text.size() || text[k] != '.') return false;
+    if (k + 1 + kDecimals != text.size() || text[k] != '.') return false;
+    bool nonzero = false;
     for (std::size_t d = k + 1; d < text.size(); ++d) {
         if (text[d] < '0' || text[d] > '9') return false;
+        nonzero = nonzero || text[d] != '0';
     }
-    return text != "-0.000";
+    const bool zero = integer_digits == 1 && text[integer_start] == '0' && !nonzero;
+    return !(zero && integer_start == 1);
 }
 
 struct Input {
@@ -86,15 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
             for (std::size_t k = 0; k < 3; ++k) {
                 Require(model.Text(read[k]) == before[static_cast<std::size_t>(read[k])]);
-                Require(calculation.read[k] == ReadValue(model.Text(read[k])) || std::isnan(calculation.read[k]));
+                const double value = calculation.Value(read[k]);
+                Require(value == ReadValue(model.Text(read[k])) || std::isnan(value));
             }
-            if (const auto* values = std::get_if<SideValues>(&calculation.result)) {
+            if (!calculation.error) {
                 for (std::size_t k = 0; k < 3; ++k) {
-                    const double value = (*values)[k];
+                    const double value = calculation.Value(written[k]);
                     const std::string& text = model.Text(written[k]);
                     Require(std::isfinite(value));
                     Require(HasShape(text));
-                    Require(text == reference::ExactThousandths(value));
+                    Require(text == reference::ExactText(value));
                 }
             } else {
                 for (Field field : written) Require(model.Text(field) == before[static_cast<std::size_t>(field)]);

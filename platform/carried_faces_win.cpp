@@ -1,8 +1,7 @@
-// The faces the Windows build carries in its resources, made known to Qt as the application
-// starts, before any window chooses its fonts; why it carries them: docs/WINDOWS.md, "Faces".
+// The faces the Windows build carries in its resources, made known to Qt; why it carries them:
+// docs/WINDOWS.md, "Faces".
 #include "carried_faces.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QString>
 
@@ -13,5 +12,3 @@ void AddCarriedFaces() {
         }
     }
 }
-
-Q_COREAPP_STARTUP_FUNCTION(AddCarriedFaces)

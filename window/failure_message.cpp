@@ -1,5 +1,7 @@
 #include "failure_message.h"
 
+QString LargestNumberText() { return QStringLiteral("about 1.8e308"); }
+
 QString ValueCalled(bool delta_side, int number) {
     return QStringLiteral("%1 %2").arg(delta_side ? "Delta" : "Y").arg(number);
 }
@@ -13,7 +15,7 @@ FailureText FailureMessage(const ConversionError& error, Direction direction) {
     const QString field = ValueCalled(!to_delta, error.input);
     const QString kept = QStringLiteral("The %1 values keep their previous values.").arg(results);
     const QString cannot = QStringLiteral("so the %1 values cannot be calculated.").arg(results);
-    const QString largest = QStringLiteral("about 1.8e308");  // the largest double, as the user is told it
+    const QString largest = LargestNumberText();
 
     using Cause = ConversionError::Cause;
     switch (error.cause) {
@@ -27,8 +29,10 @@ FailureText FailureMessage(const ConversionError& error, Direction direction) {
                 QStringLiteral("Change the %1 values so that they no longer add up to zero. %2").arg(inputs, kept)};
     case Cause::InputOutOfRange:
         return {QStringLiteral("%1 is out of range, %2").arg(field, cannot),
+                // No fixed bound converts with every other value: a pair sum of the largest double
+                // and 1 is already beyond it.
                 QStringLiteral("%1 is beyond the largest number the calculator can hold (%2). Enter a number "
-                               "between -1.7e308 and 1.7e308 in %1. %3")
+                               "nearer to zero in %1. %3")
                     .arg(field, largest, kept)};
     case Cause::TooLarge: break;
     case Cause::NearZeroValue:
@@ -44,6 +48,6 @@ FailureText FailureMessage(const ConversionError& error, Direction direction) {
     }
     return {QStringLiteral("A value is out of range, %1").arg(cannot),
             QStringLiteral("A product or sum formed from the %1 values is beyond the largest number the calculator "
-                           "can hold (%2). Enter smaller values. %3")
+                           "can hold (%2). Enter values nearer to zero. %3")
                 .arg(inputs, largest, kept)};
 }

@@ -2,13 +2,16 @@
 
 #include <QString>
 
-#include "star_delta.h"
+#include "calculator_model.h"
 
 /// What the user is told when a calculation fails: what went wrong, then what to change.
 struct FailureText {
     QString text;
     QString advice;
 };
+
+/// The largest number the calculator can hold, as every message and note names it.
+[[nodiscard]] QString LargestNumberText();
 
 /// What the window's texts call value box `number` (1 to 3) of the delta or the Y side:
 /// "Delta 2", "Y 3".

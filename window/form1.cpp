@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "form_layout.h"
 #include "task_bar.h"
 #include "text_fit.h"
+#include "value_text.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ constexpr int kLabelPixels = 11;
 constexpr int kBoxPixels = 10;
 
 // The widest text a value box must show whole: a result with five integer digits.
-constexpr auto kWidestValue = "99999.999";
+QString WidestValue() { return QStringLiteral("99999.") + QString(kDecimals, u'9'); }
 
 QFont Font(const QStringList& faces, int pixels, bool bold) {
     QFont font;
@@ -73,6 +75,17 @@ QString TypePlural(ElementType type) {
 }
 
 QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+// The note of a box a calculation read. A text beyond the largest double reads as an infinity,
+// which the note tells in words.
+QString ReadNote(double value) {
+    if (std::isinf(value)) {
+        const QString number = value > 0 ? QStringLiteral("a number") : QStringLiteral("a negative number");
+        return QStringLiteral("Read as %1 beyond the largest the calculator can hold (%2) by the last calculation.")
+            .arg(number, LargestNumberText());
+    }
+    return QStringLiteral("Read as %1 by the last calculation.").arg(Shortest(value));
+}
 
 // Of the 2 px that Qt keeps between the frame and the text, one goes to the text, so that a
 // result with five integer digits fits a 49-pixel value box at the labels' sizes.
@@ -221,7 +234,7 @@ bool Form1::Fits(const Control& control, const QFont& font) const {
     case Kind::Frame: return FrameCaptionFits(style, size, control.text, font);
     case Kind::NumberLabel:
         return metrics.horizontalAdvance(control.text) <= size.width() && metrics.height() <= size.height();
-    case Kind::ValueBox: return box_fits({kWidestValue});
+    case Kind::ValueBox: return box_fits({WidestValue()});
     case Kind::UnitBox:
         return box_fits({Text(UnitText(ElementType::Resistor)), Text(UnitText(ElementType::Inductor)),
                          Text(UnitText(ElementType::Capacitor))});
@@ -351,13 +364,12 @@ void Form1::Show(const Calculation& calculation) {
     for (std::size_t k = 0; k < 3; ++k) {
         QLineEdit* box = Box(calculation.read_fields[k]);
         box->setCursorPosition(0);
-        SetNote(box, QStringLiteral("Read as %1 by the last calculation.").arg(Shortest(calculation.read[k])));
+        SetNote(box, ReadNote(calculation.Value(calculation.read_fields[k])));
     }
-    const auto* values = std::get_if<SideValues>(&calculation.result);
-    if (values == nullptr) {
+    if (calculation.error) {
         // The boxes it was to write keep older texts, which this calculation did not make.
         for (Field field : calculation.written_fields) SetNote(Box(field), {});
-        ShowFailure(FailureMessage(std::get<ConversionError>(calculation.result), calculation.direction));
+        ShowFailure(FailureMessage(*calculation.error, calculation.direction));
         return;
     }
     ShowTexts(calculation.written_fields);
@@ -368,7 +380,7 @@ void Form1::Show(const Calculation& calculation) {
         const Field field = calculation.written_fields[k];
         QLineEdit* box = Box(field);
         QString note = QStringLiteral("Calculated as %1 by the last calculation, for %2.")
-                           .arg(Shortest((*values)[k]), TypePlural(model_.Type()));
+                           .arg(Shortest(calculation.Value(field)), TypePlural(model_.Type()));
         // A result too wide for its box is shown by its start; the note gives it whole.
         if (!ShowsWhole(*box, box->fontMetrics(), box->text())) note = box->text() + '\n' + note;
         SetNote(box, note);

@@ -2,30 +2,22 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMargins>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
+#include "line_edit_geometry.h"
+
 namespace {
 
 constexpr int kSmallestPixels = 6;
-
-// What QStyleOption::initFrom gives for an enabled control of that size in a window not yet
-// shown, in the given metrics.
-void SetUp(QStyleOption& option, QSize size, const QFontMetrics& metrics) {
-    option.state = QStyle::State_Enabled;
-    option.direction = QGuiApplication::layoutDirection();
-    option.rect = QRect(QPoint(), size);
-    option.fontMetrics = metrics;
-}
 
 }  // namespace
 
 bool ShowsWhole(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics,
                 const QString& text) {
-    const QRect area = TextArea(style, size, text_margins, metrics);
+    const QRect area = LineEditTextRect(style, size, text_margins, metrics);
     return metrics.horizontalAdvance(text) + 1 <= area.width() && metrics.height() <= area.height();
 }
 
@@ -36,7 +28,7 @@ bool ShowsWhole(const QLineEdit& edit, const QFontMetrics& metrics, const QStrin
 bool CaptionFits(const QStyle& style, QSize size, const QString& caption, const QFontMetrics& metrics,
                  QStyle::SubElement element) {
     QStyleOptionButton option;
-    SetUp(option, size, metrics);
+    SetUpStyleOption(option, size, metrics);
     option.text = caption;
     const QRect contents = style.subElementRect(element, &option);
     return metrics.horizontalAdvance(caption) <= contents.width() && metrics.height() <= contents.height();
@@ -46,7 +38,7 @@ bool FrameCaptionFits(const QStyle& style, QSize size, const QString& caption, c
     // The caption's place follows the frame's font.
     const QFontMetrics metrics(font);
     QStyleOptionGroupBox option;
-    SetUp(option, size, metrics);
+    SetUpStyleOption(option, size, metrics);
     option.text = caption;
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     const QRect label = style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel);

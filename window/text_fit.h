@@ -7,8 +7,6 @@
 #include <functional>
 #include <optional>
 
-#include "text_area.h"
-
 class QAbstractButton;
 class QFontMetrics;
 class QLineEdit;

@@ -55,6 +55,12 @@ QString Written(const AtSpiVerdict& verdict) {
 
 }  // namespace
 
+// The guard's decision for each call, a row a case: the object, the interface, member,
+// signature and arguments, what the guard answers (passed on to Qt's adaptor, a reply, or a
+// refusal with its error), and what the box and the clipboard hold afterwards; the
+// application's id kept for the application alone; bounded ranges and range extents against
+// the characters' own extents; the places of a window off the screen's top, a panel in it and
+// a box in the panel, in each coordinate type.
 class AtSpiGuardTest : public QObject {
     Q_OBJECT
 
@@ -354,26 +360,26 @@ void AtSpiGuardTest::applicationIdIsKept() {
 }
 
 void AtSpiGuardTest::rangesFollowTheCharacters_data() {
-    QTest::addColumn<int>("first");  // the rectangle spans the line from this character's left
-    QTest::addColumn<int>("last");   // to this one's right,
-    QTest::addColumn<int>("inset");  // less this many pixels at either side
+    // Each row for every range of a text longer than the first steps of the search for its
+    // ends: the rectangle spans the line from the range's first character's left to its last
+    // one's right, less this many pixels at either side.
+    QTest::addColumn<int>("inset");
     QTest::addColumn<uint>("clip");  // across; down, the line is clipped at both sides
-    QTest::addColumn<QString>("ranges");
-    QTest::newRow("exactly, clipped") << 1 << 3 << 0 << 3u << "reply [1-4 '.00']";
-    QTest::newRow("exactly, unclipped") << 1 << 3 << 0 << 0u << "reply [1-4 '.00']";
-    QTest::newRow("within, unclipped") << 1 << 3 << 1 << 0u << "reply [1-4 '.00']";
-    QTest::newRow("within, clipped at the left") << 1 << 3 << 1 << 1u << "reply [2-4 '00']";
-    QTest::newRow("within, clipped at the right") << 1 << 3 << 1 << 2u << "reply [1-3 '.0']";
-    QTest::newRow("within, clipped at both sides") << 1 << 3 << 1 << 3u << "reply [2-3 '0']";
-    QTest::newRow("the whole text") << 0 << 4 << 0 << 3u << "reply [0-5 '3.000']";
+    QTest::addColumn<int>("cut");    // the characters cut off at either side: clip's bits
+    QTest::newRow("exactly, clipped") << 0 << 3u << 0;
+    QTest::newRow("exactly, unclipped") << 0 << 0u << 0;
+    QTest::newRow("within, unclipped") << 1 << 0u << 0;
+    QTest::newRow("within, clipped at the left") << 1 << 1u << 1;
+    QTest::newRow("within, clipped at the right") << 1 << 2u << 2;
+    QTest::newRow("within, clipped at both sides") << 1 << 3u << 3;
 }
 
 void AtSpiGuardTest::rangesFollowTheCharacters() {
-    QFETCH(int, first);
-    QFETCH(int, last);
     QFETCH(int, inset);
     QFETCH(uint, clip);
-    QFETCH(QString, ranges);
+    QFETCH(int, cut);
+    const QString text = "-12345.678 kOhm 99";
+    box_->setText(text);
     AtSpiMemory memory;
     const auto text_call = [&](const char* member, const QString& signature, const QVariantList& arguments) {
         return CheckAtSpiCall({PathOf("box"), Atspi("Text"), member, signature, arguments}, memory);
@@ -382,18 +388,33 @@ void AtSpiGuardTest::rangesFollowTheCharacters() {
         const auto values = std::get<AtSpiReply>(text_call("GetCharacterExtents", "iu", {offset, 0u})).values;
         return QRect(values.at(0).toInt(), values.at(1).toInt(), values.at(2).toInt(), values.at(3).toInt());
     };
-    const QRect line = extents(first) | extents(last);
-    QVERIFY(line.width() > 2 * inset);
-    const QRect inside = line.adjusted(inset, 0, -inset, 0);
-    QCOMPARE(Written(text_call("GetBoundedRanges", "iiiiuuu",
-                               {inside.x(), inside.y(), inside.width(), inside.height(), 0u, clip, 3u})),
-             ranges);
-    // A range's extents are those of its first and last characters together, an end of -1
-    // standing for the end of the text.
-    const QString range_extents =
-        QStringLiteral("reply %1 %2 %3 %4").arg(line.x()).arg(line.y()).arg(line.width()).arg(line.height());
-    QCOMPARE(Written(text_call("GetRangeExtents", "iiu", {first, last + 1, 0u})), range_extents);
-    if (last == 4) QCOMPARE(Written(text_call("GetRangeExtents", "iiu", {first, -1, 0u})), range_extents);
+    const int count = static_cast<int>(text.size());
+    for (int first = 0; first < count; ++first) {
+        for (int last = first; last < count; ++last) {
+            const QString where = QStringLiteral("characters %1 to %2").arg(first).arg(last);
+            const QRect line = extents(first) | extents(last);
+            QVERIFY2(line.width() > 2 * inset, qPrintable(where));
+            const QRect inside = line.adjusted(inset, 0, -inset, 0);
+            const int start = first + (cut & 1);
+            const int end = last + 1 - (cut & 2 ? 1 : 0);
+            const QString ranges =
+                start < end ? QStringLiteral("reply [%1-%2 '%3']").arg(start).arg(end).arg(text.mid(start, end - start))
+                            : QStringLiteral("reply []");
+            QVERIFY2(
+                Written(text_call("GetBoundedRanges", "iiiiuuu",
+                                  {inside.x(), inside.y(), inside.width(), inside.height(), 0u, clip, 3u})) == ranges,
+                qPrintable(where));
+            // A range's extents are those of its first and last characters together, an end of
+            // -1 standing for the end of the text.
+            const QString range_extents =
+                QStringLiteral("reply %1 %2 %3 %4").arg(line.x()).arg(line.y()).arg(line.width()).arg(line.height());
+            QVERIFY2(Written(text_call("GetRangeExtents", "iiu", {first, last + 1, 0u})) == range_extents,
+                     qPrintable(where));
+            if (last == count - 1)
+                QVERIFY2(Written(text_call("GetRangeExtents", "iiu", {first, -1, 0u})) == range_extents,
+                         qPrintable(where));
+        }
+    }
 }
 
 void AtSpiGuardTest::charactersAtOffsets_data() {

@@ -42,6 +42,25 @@ TEST(CalculatorModel, NamesEachFieldOnce) {
     EXPECT_EQ(FieldNamed(""), std::nullopt);
 }
 
+// Each field by its place in the list, the side and number it stands for, under the name of its
+// control; the unit fields stand beside the value fields in the same order.
+TEST(CalculatorModel, NamesEachFieldAfterItsControl) {
+    // clang-format off
+    const struct { Field field; const char* name; } rows[] = {
+        {kDeltaFields[0], "delta1_txt"}, {kDeltaFields[1], "delta2_txt"}, {kDeltaFields[2], "delta3_txt"},
+        {kYFields[0], "Y1_txt"}, {kYFields[1], "Y2_txt"}, {kYFields[2], "Y3_txt"},
+        {kUnitFields[0], "Text1"}, {kUnitFields[1], "Text2"}, {kUnitFields[2], "Text3"},
+        {kUnitFields[3], "Text4"}, {kUnitFields[4], "Text5"}, {kUnitFields[5], "Text6"},
+    };
+    // clang-format on
+    static_assert(std::size(rows) == kFieldCount);
+    for (std::size_t k = 0; k < kFieldCount; ++k) {
+        SCOPED_TRACE(rows[k].name);
+        EXPECT_EQ(kFields[k], rows[k].field);
+        EXPECT_EQ(FieldName(rows[k].field), rows[k].name);
+    }
+}
+
 TEST(CalculatorModel, CalculatesTheOtherSide) {
     // clang-format off
     const struct {
@@ -73,7 +92,7 @@ TEST(CalculatorModel, CalculatesTheOtherSide) {
         const auto& to = r.direction == Direction::ToDelta ? kDeltaFields : kYFields;
         SetAll(model, from, r.in);
         const Calculation calculation = Press(model, r.direction);
-        EXPECT_TRUE(std::holds_alternative<SideValues>(calculation.result));
+        EXPECT_EQ(calculation.error, std::nullopt);
         EXPECT_EQ(TextsOf(model, to), (std::array<std::string, 3>{r.out[0], r.out[1], r.out[2]}));
         // The side that was read keeps exactly what was typed.
         EXPECT_EQ(TextsOf(model, from), (std::array<std::string, 3>{r.in[0], r.in[1], r.in[2]}));
@@ -85,9 +104,11 @@ TEST(CalculatorModel, ReportsWhatItReadAndComputed) {
     SetAll(model, kYFields, {"10k", "1,5", "x"});
     model.SelectElementType(ElementType::Capacitor);
     const Calculation calculation = model.PressCalculateDelta();
-    EXPECT_EQ(calculation.read, (SideValues{10, 1, 0}));
-    ASSERT_TRUE(std::holds_alternative<SideValues>(calculation.result));
-    EXPECT_EQ(std::get<SideValues>(calculation.result), (SideValues{0, 0, 10.0 / 11}));
+    EXPECT_EQ(calculation.y, (YValues{10, 1, 0}));
+    ASSERT_EQ(calculation.error, std::nullopt);
+    EXPECT_EQ(calculation.delta, (DeltaValues{0, 0, 10.0 / 11}));
+    EXPECT_EQ(calculation.Value(Field::Y1_txt), 10);
+    EXPECT_EQ(calculation.Value(Field::delta3_txt), 10.0 / 11);
     EXPECT_EQ(model.Text(Field::delta3_txt), "0.909");
 }
 
@@ -154,8 +175,8 @@ TEST(CalculatorModel, AFailedCommandChangesNoField) {
         for (std::size_t k = 0; k < kFieldCount; ++k) before[k] = model.Text(kFields[k]);
 
         const Calculation calculation = Press(model, r.direction);
-        ASSERT_TRUE(std::holds_alternative<ConversionError>(calculation.result));
-        EXPECT_EQ(std::get<ConversionError>(calculation.result), r.error);
+        ASSERT_NE(calculation.error, std::nullopt);
+        EXPECT_EQ(*calculation.error, r.error);
         for (std::size_t k = 0; k < kFieldCount; ++k)
             EXPECT_EQ(model.Text(kFields[k]), before[k]) << FieldName(kFields[k]);
     }
@@ -170,9 +191,9 @@ TEST(CalculatorModel, ReadsAnyTextWithoutTidyingIt) {
     model.SetText(Field::Y2_txt, with_nul);
     model.SetText(Field::Y3_txt, unicode);
     const Calculation calculation = model.PressCalculateDelta();
-    EXPECT_EQ(calculation.read[1], 1);
-    EXPECT_EQ(calculation.read[2], 2.5);
-    EXPECT_EQ(std::get<ConversionError>(calculation.result), (ConversionError{Cause::InputOutOfRange, 1}));
+    EXPECT_EQ(calculation.y.y2, 1);
+    EXPECT_EQ(calculation.y.y3, 2.5);
+    EXPECT_EQ(calculation.error, (ConversionError{Cause::InputOutOfRange, 1}));
     // What was read stays exactly as typed, however long or strange.
     EXPECT_EQ(model.Text(Field::Y1_txt), long_text);
     EXPECT_EQ(model.Text(Field::Y2_txt), with_nul);

@@ -31,6 +31,25 @@ YValues YOf(ElementType type, const DeltaValues& d) {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
+// The tables below hold rows of both conversions: CalculateDelta reads Y arms, CalculateY delta
+// sides, and either outcome's values are taken in the order 1, 2, 3.
+enum class Toward { Delta, Y };
+constexpr auto ToDelta = Toward::Delta;
+constexpr auto ToY = Toward::Y;
+
+std::variant<std::array<double, 3>, ConversionError> Calculate(ElementType type, Toward toward, const double (&in)[3]) {
+    if (toward == ToDelta) {
+        const auto result = CalculateDelta(type, {in[0], in[1], in[2]});
+        if (const auto* error = std::get_if<ConversionError>(&result)) return *error;
+        const auto [d1, d2, d3] = std::get<DeltaValues>(result);
+        return std::array{d1, d2, d3};
+    }
+    const auto result = CalculateY(type, {in[0], in[1], in[2]});
+    if (const auto* error = std::get_if<ConversionError>(&result)) return *error;
+    const auto [y1, y2, y3] = std::get<YValues>(result);
+    return std::array{y1, y2, y3};
+}
+
 TEST(CalculateDelta, MatchesHandWorkedCases) {
     // clang-format off
     const struct { const char* name; ElementType type; YValues y; DeltaValues d; } rows[] = {
@@ -109,7 +128,7 @@ TEST(Conversion, IsBitExactInTheFixedOrderOfOperations) {
 struct ShownRow {
     std::string name;
     ElementType type;
-    Direction direction;
+    Toward toward;
     double in[3];
     std::array<const char*, 3> shown;
 };
@@ -120,9 +139,9 @@ class EveryOperationRounds : public testing::TestWithParam<ShownRow> {};
 
 TEST_P(EveryOperationRounds, ShowsTheDigitsOfTheFixedOrder) {
     const ShownRow& r = GetParam();
-    const auto result = Convert(r.type, r.direction, {r.in[0], r.in[1], r.in[2]});
-    ASSERT_TRUE(std::holds_alternative<SideValues>(result));
-    const SideValues& values = std::get<SideValues>(result);
+    const auto result = Calculate(r.type, r.toward, r.in);
+    ASSERT_TRUE((std::holds_alternative<std::array<double, 3>>(result)));
+    const auto& values = std::get<std::array<double, 3>>(result);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(FormatValue(values[k]), r.shown[k]) << "output " << k + 1;
 }
 
@@ -131,17 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
     ShownDigits, EveryOperationRounds,
     testing::Values(
         // Fused: the pair sum's last step becomes fma(b, c, a*b + a*c), and 0.2125 shows as 0.212.
-        ShownRow{"ResistorDeltaFusedPairSum", ElementType::Resistor, Direction::ToDelta, {0.1, 0.1, 0.8},
+        ShownRow{"ResistorDeltaFusedPairSum", ElementType::Resistor, ToDelta, {0.1, 0.1, 0.8},
                  {"1.700", "1.700", "0.213"}},
         // Fused and x87 alike.
-        ShownRow{"CapacitorYFusedPairSum", ElementType::Capacitor, Direction::ToY, {92, 62.1, 64.3},
+        ShownRow{"CapacitorYFusedPairSum", ElementType::Capacitor, ToY, {92, 62.1, 64.3},
                  {"251.559", "169.802", "242.952"}},
         // x87: the pair sum, and the product over the sum, each rounded twice.
-        ShownRow{"InductorDeltaWidePairSum", ElementType::Inductor, Direction::ToDelta, {5.32, 6.72, 89.7},
+        ShownRow{"InductorDeltaWidePairSum", ElementType::Inductor, ToDelta, {5.32, 6.72, 89.7},
                  {"166.033", "209.725", "12.439"}},
-        ShownRow{"ResistorYWideProductOverSum", ElementType::Resistor, Direction::ToY, {0.528, 0.590, -0.646},
+        ShownRow{"ResistorYWideProductOverSum", ElementType::Resistor, ToY, {0.528, 0.590, -0.646},
                  {"-0.723", "-0.808", "0.660"}},
-        ShownRow{"CapacitorDeltaWideProductOverSum", ElementType::Capacitor, Direction::ToDelta, {-841, 88.2, 820},
+        ShownRow{"CapacitorDeltaWideProductOverSum", ElementType::Capacitor, ToDelta, {-841, 88.2, 820},
                  {"-10262.202", "1076.250", "-1103.812"}}),
     [](const testing::TestParamInfo<ShownRow>& info) { return info.param.name; });
 // clang-format on
@@ -181,7 +200,7 @@ TEST(Conversion, DirectionsAreInverses) {
 struct FailureRow {
     std::string name;
     ElementType type;
-    Direction direction;
+    Toward toward;
     double in[3];
     ConversionError error;
 };
@@ -193,7 +212,7 @@ class ConversionFailure : public testing::TestWithParam<FailureRow> {};
 
 TEST_P(ConversionFailure, YieldsTheCauseAndNoValues) {
     const FailureRow& r = GetParam();
-    const auto result = Convert(r.type, r.direction, {r.in[0], r.in[1], r.in[2]});
+    const auto result = Calculate(r.type, r.toward, r.in);
     ASSERT_TRUE(std::holds_alternative<ConversionError>(result));
     EXPECT_EQ(std::get<ConversionError>(result), r.error);
 }
@@ -207,8 +226,6 @@ constexpr ConversionError kNearZeroSum{Cause::NearZeroSum};
 constexpr auto R = ElementType::Resistor;
 constexpr auto L = ElementType::Inductor;
 constexpr auto C = ElementType::Capacitor;
-constexpr auto ToDelta = Direction::ToDelta;
-constexpr auto ToY = Direction::ToY;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(

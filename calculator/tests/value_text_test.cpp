@@ -18,6 +18,8 @@ TEST(ReadValue, ReadsTheLeadingNumber) {
         {"1.000", 1},
         {"   2.5", 2.5},
         {"\t\r\n 2.5", 2.5},
+        {"\v2.5", 2.5},                // pasted texts may begin with a vertical tab
+        {"\f2.5", 2.5},                // or a form feed
         {"10k", 10},
         {"10 kOhm", 10},
         {"1,5", 1},
@@ -63,9 +65,18 @@ TEST(ReadValue, ReadsTheLeadingNumber) {
     }
 }
 
+// A text as a trace shows it: a long one by its ends and its length.
+std::string Shown(const std::string& text) {
+    if (text.size() <= 40) return '"' + text + '"';
+    return '"' + text.substr(0, 12) + "..." + text.substr(text.size() - 12) + "\", " + std::to_string(text.size()) +
+           " characters";
+}
+
 TEST(ReadValue, ReadsNumbersBeyondADoubleAsInfinityOrZeroOfTheirSign) {
+    const std::string zeros(400, '0');
+    const std::string million_zeros(1'000'000, '0');
     // clang-format off
-    const struct { const char* text; double value; bool negative; } rows[] = {
+    const struct { std::string text; double value; bool negative; } rows[] = {
         {"1e309", kInf, false},
         {"-1e309", -kInf, true},
         {"1.8e308", kInf, false},
@@ -75,10 +86,21 @@ TEST(ReadValue, ReadsNumbersBeyondADoubleAsInfinityOrZeroOfTheirSign) {
         {"0.0000001e-320", 0, false},
         {"1e-99999999999999999999999", 0, false},
         {"0e99999999999999999999999", 0, false},
+        // Where the leading digit stands decides, not the exponent alone: long mantissas with an
+        // exponent pointing the other way.
+        {"0." + zeros + "1e10", 0, false},
+        {"-0." + zeros + "1e10", 0, true},
+        {"0.1" + zeros + "e310", kInf, false},
+        {"-0.1" + zeros + "e310", -kInf, true},
+        {"1" + zeros + "e-10", kInf, false},
+        {"1." + zeros + "e-400", 0, false},
+        {zeros + ".1e310", kInf, false},
+        {"1" + million_zeros + "e-1000400", 0, false},
+        {"-1" + million_zeros + "e-1000400", 0, true},
     };
     // clang-format on
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.text);
+        SCOPED_TRACE(Shown(r.text));
         const double v = ReadValue(r.text);
         EXPECT_EQ(v, r.value);
         EXPECT_EQ(std::signbit(v), r.negative);

@@ -1,5 +1,7 @@
 # Compiles the Windows resource script with the MinGW-w64 resource compiler and checks that the
 # result carries the icon and the version.
+get_filename_component(out_dir "${OUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${out_dir}")
 execute_process(COMMAND "${WINDRES}" "--preprocessor=${CPP}" --preprocessor-arg=-E --preprocessor-arg=-xc
                         --preprocessor-arg=-DRC_INVOKED -O coff -i "${RC}" -o "${OUT}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -180,8 +180,9 @@ class Program:
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         self.calls = 0
         self.slowest = (0.0, "")
-        self.name = wait_for("the program on the accessibility bus", self.find_name, timeout=30)
-        wait_for("the program's window on the accessibility bus", lambda: self.children(ROOT), timeout=30)
+        self.name = wait_for("the program's name on the accessibility bus", self.find_name, timeout=30)
+        wait_for("the program's window on the accessibility bus (the application's children)",
+                 lambda: self.children(ROOT), timeout=30)
 
     def find_name(self):
         def bus_call(member, *arguments):
@@ -419,6 +420,9 @@ def check_window_follows(program, paths):
         if program.call(box(name), ATSPI + "EditableText", member, signature, list(arguments)) != (True,):
             raise Failure(f"{member}{arguments} on {name} was refused")
 
+    def delta_values():
+        return [program.text(box(f"delta{k}_txt")) for k in (1, 2, 3)]
+
     if not checked(program, paths["Resistor"]):
         program.press(paths["Resistor"], "toggle")
     edit("Y1_txt", "SetTextContents", "s", "2")
@@ -428,8 +432,8 @@ def check_window_follows(program, paths):
     edit("Y3_txt", "SetTextContents", "s", "")
     edit("Y3_txt", "PasteText", "i", 0)
     program.press(paths["Delta"], "press")
-    wait_for("the delta values", lambda: [program.text(box(f"delta{k}_txt")) for k in (1, 2, 3)] ==
-             ["5.000", "2.500", "5.000"], timeout=5)
+    wait_for("the delta values 5.000, 2.500, 5.000", delta_values,
+             until=lambda values: values == ["5.000", "2.500", "5.000"], timeout=5)
     for name, note in [("Y1_txt", "Read as 2 by the last calculation."), ("Y2_txt", "Read as 1 by the last calculation."),
                        ("Y3_txt", "Read as 1 by the last calculation."),
                        ("delta1_txt", "Calculated as 5 by the last calculation, for resistors.")]:
@@ -443,8 +447,8 @@ def check_window_follows(program, paths):
     if name != "Y 1 in kOhm, arm from terminal 1 to the centre":
         raise Failure(f"Y 1 is called {name!r} after its unit was edited")
     program.press(paths["Delta"], "press")
-    wait_for("the delta values for Y 1 = 20", lambda: [program.text(box(f"delta{k}_txt")) for k in (1, 2, 3)] ==
-             ["41.000", "2.050", "41.000"], timeout=5)
+    wait_for("the delta values for Y 1 = 20: 41.000, 2.050, 41.000", delta_values,
+             until=lambda values: values == ["41.000", "2.050", "41.000"], timeout=5)
 
 
 def main(program_file, bus_launcher):
@@ -477,9 +481,10 @@ def main(program_file, bus_launcher):
         if program.call(paths["Y1_txt"], ATSPI + "EditableText", "SetTextContents", "s", ["0"]) != (True,):
             raise Failure("Y 1 refused a new text")
         program.press(paths["Delta"], "press")
-        alert = wait_for("the message box", lambda: next(
-            (child for child in program.children(ROOT)
-             if program.call(child, ATSPI + "Accessible", "GetRole") == (ROLE_ALERT,)), None), timeout=5)
+        roles = wait_for("the message box among the application's children (their roles)", lambda: {
+            child: program.call(child, ATSPI + "Accessible", "GetRole") for child in program.children(ROOT)},
+            until=lambda roles: (ROLE_ALERT,) in roles.values(), timeout=5)
+        alert = next(child for child, role in roles.items() if role == (ROLE_ALERT,))
         box_kinds = one_of_each_kind(objects(program, alert, []), "message box ")
         check_places(program, alert)
         check_places(program, next(child for child in program.children(ROOT) if child != alert))

@@ -19,15 +19,16 @@ class Failure(Exception):
     pass
 
 
-def wait_for(what, predicate, timeout=15.0, step=0.05):
-    """Returns predicate()'s first true value, or raises Failure after timeout seconds."""
+def wait_for(what, read, until=bool, timeout=15.0, step=0.05):
+    """Calls read() until until() holds for the value it gives, and returns that value; after
+    timeout seconds raises Failure, which says what it waited for and the last value read."""
     deadline = time.monotonic() + timeout
     while True:
-        value = predicate()
-        if value:
+        value = read()
+        if until(value):
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
+            raise Failure(f"timed out after {timeout:g} s waiting for {what}; the last value read: {value!r}")
         time.sleep(step)
 
 
@@ -135,9 +136,12 @@ class Session:
             raise Failure("the X server did not start")
         self.env["DISPLAY"] = ":" + display
         self.start("bus", [self.bus_launcher, "--launch-immediately"])
-        wait_for("the accessibility bus", lambda: subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
+        def bus_answer():
+            reply = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                    "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True)
+            return reply.returncode, reply.stderr.strip()
+        wait_for("the accessibility bus to give its address (dbus-send's status and error)", bus_answer,
+                 until=lambda answer: answer[0] == 0)
         if self.screen_reader:
             # Its settings are those of the session's own home; newer Orca has no option for
             # another folder.
@@ -148,7 +152,8 @@ class Session:
             self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.env["QT_QPA_PLATFORM"] = "xcb"
         self.app = self.start("program", [self.program])
-        self.window = wait_for("the window", self.find_window, timeout=30)
+        self.window = wait_for("the program's window (the first of its windows that show)", self.find_window,
+                               timeout=30)
 
     def windows(self):
         """The program's windows that show."""
@@ -161,11 +166,7 @@ class Session:
 
     def __exit__(self, *exc):
         if exc[0] is not None:
-            # What each process of the test was doing when it failed.
-            subprocess.run(["ps", "-eo", "pid,ppid,stat,wchan:24,args"])
-            for process in self.processes:
-                if process.poll() is not None:
-                    print(f"{process.args[0]} had ended, with status {process.returncode}")
+            self.tell_processes()
         if exc[0] is not None and self.screen_reader and os.environ.get("DELTAY_KEEP_ORCA_LOG"):
             try:
                 self.stop_screen_reader()
@@ -197,6 +198,23 @@ class Session:
                 print("--- speech heard:", *self.utterances(), sep="\n  ")
         self.home.cleanup()
         return False
+
+    def tell_processes(self):
+        """Says what each process the test started was doing: its state and where in the kernel
+        it waited, or the status it had ended with."""
+        for process in self.processes:
+            name = f"{os.path.basename(process.args[0])} (pid {process.pid})"
+            if process.poll() is not None:
+                print(f"{name} had ended, with status {process.returncode}")
+                continue
+            try:
+                with open(f"/proc/{process.pid}/stat") as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open(f"/proc/{process.pid}/wchan") as f:
+                    wchan = f.read().strip() or "-"
+            except OSError:
+                state, wchan = "?", "?"
+            print(f"{name} was running, state {state}, waiting in {wchan}")
 
     def alive(self):
         return self.app.poll() is None
@@ -234,7 +252,8 @@ class Session:
     def focus_window(self):
         """Gives the main window the input focus, as a window manager would once it is the
         program's only window."""
-        wait_for("the program's other windows to close", lambda: self.windows() == [self.window])
+        wait_for(f"the program's other windows to close, leaving its window {self.window}", self.windows,
+                 until=lambda shown: shown == [self.window])
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env, check=True)
 
     def utterances(self):
@@ -291,11 +310,12 @@ class Session:
     def hush(self, quiet=0.5, timeout=30.0):
         """Waits until the screen reader has been silent for a moment, and takes everything it
         said as heard."""
-        def silent():
+        def said_meanwhile():
             before = len(self.utterances())
             time.sleep(quiet)
-            return len(self.utterances()) == before
-        wait_for("the screen reader to fall silent", silent, timeout, step=0)
+            return self.utterances()[before:]
+        wait_for(f"the screen reader to say nothing for {quiet:g} s", said_meanwhile, until=lambda said: not said,
+                 timeout=timeout, step=0)
         self.heard = len(self.utterances())
 
     def hear(self, expected, echoes=(), quiet=0.7, timeout=30.0):
@@ -306,7 +326,8 @@ class Session:
             heard = self.utterances()
             return [(k, u) for k, u in enumerate(heard) if k >= self.heard and u.strip() not in echoes]
         try:
-            wait_for(f"the screen reader to say {expected}", lambda: len(spoken()) >= len(expected), timeout)
+            wait_for(f"the screen reader to say {expected}", spoken, until=lambda said: len(said) >= len(expected),
+                     timeout=timeout)
         except Failure:
             raise Failure(f"never heard {expected}; heard since: {self.utterances()[self.heard:]}") from None
         time.sleep(quiet)
@@ -319,7 +340,8 @@ class Session:
     def _wait_to_hear(self, shown, said, timeout):
         """Waits until said(utterances) gives how many utterances the expectation went through."""
         try:
-            self.heard = wait_for(f"the screen reader to say {shown}", lambda: said(self.utterances()), timeout)
+            self.heard = wait_for(f"the screen reader to say {shown}", lambda: said(self.utterances()),
+                                  timeout=timeout)
         except Failure:
             recent = self.utterances()[self.heard:]
             raise Failure(f"never heard {shown}; heard since: {recent}") from None

@@ -44,13 +44,17 @@
 #include "contrast.h"
 #include "process.h"
 #include "wayland_trace.h"
+#include "window_geometry.h"
 #include "x11_display.h"
 
 namespace {
 
-// Qt's title bar: 30 pixels high with 3-pixel borders round the 322 x 264 client area; its
-// title is clipped between the window icon and the minimize button.
-constexpr QSize kFrameSize(328, 297);
+// Qt's frame: a title bar 30 pixels high above the client area, 3-pixel borders on its other
+// sides; the title is clipped between the window icon and the minimize button.
+constexpr int kTitleBarHeight = 30;
+constexpr int kBorder = 3;
+constexpr QSize kFrameSize(kBorder + expected::kClientWidth + kBorder,
+                           kTitleBarHeight + expected::kClientHeight + kBorder);
 constexpr int kTitleTop = 6;
 constexpr int kTitleBottom = 24;
 constexpr int kTitleClipLeft = 35;

@@ -18,7 +18,7 @@ foreach(file delta-y.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindow
     message(FATAL_ERROR "the folder lacks ${file}")
   endif()
 endforeach()
-foreach(file Qt6Test.dll platforms/qoffscreen.dll winprobe.exe form1_tests.exe)
+foreach(file Qt6Test.dll platforms/qoffscreen.dll winprobe.exe form1_fonts_tests.exe)
   if(EXISTS "${FOLDER}/${file}")
     message(FATAL_ERROR "the folder holds ${file}, which only the tests need")
   endif()

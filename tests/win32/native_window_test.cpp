@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "carried_faces.h"
 #include "form1.h"
 
 class NativeWindowTest : public QObject {
@@ -41,6 +42,7 @@ private:
 
 void NativeWindowTest::initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QString("windows"));
+    AddCarriedFaces();
     QApplication::setStyle("Fusion");
 }
 

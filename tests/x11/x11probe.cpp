@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "window_geometry.h"
 #include "x11_display.h"
 
 extern char** environ;
@@ -35,8 +36,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 322;
-constexpr int kHeight = 264;
+constexpr int kWidth = expected::kClientWidth;
+constexpr int kHeight = expected::kClientHeight;
 
 /// Writes "FAIL: WHAT" to stderr, for a tool's step that cannot go on; returns the exit status 1.
 int Fail(const char* what) {

@@ -7,7 +7,7 @@
 //   L D 4.608243042e306 -30.9 67.975 ! TooLarge 0
 // (the cause and the input it names).
 
-#include "star_delta.h"
+#include "calculator_model.h"
 
 #include <array>
 #include <optional>

@@ -1,11 +1,10 @@
-// The differential run: every case that core_reference wrote, read, converted and shown by the
-// core as the window does it, and compared with the reference's outcome: the cause of a failure
+// The differential run: every case that core_reference wrote, typed into the model's fields and
+// calculated by its command, as the window does it, and compared with the reference's outcome: the cause of a failure
 // and the input it names, or the bits of the three results and their shown texts.
 //   core_differential CASES_FILE
 // Prints the first cases that differ, then how many differ and how long the run took.
+#include "calculator_model.h"
 #include "case_line.h"
-#include "star_delta.h"
-#include "value_text.h"
 
 #include <array>
 #include <bit>
@@ -32,14 +31,28 @@ bool ParseHex(const std::string& text, std::uint64_t& bits) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string Describe(const std::variant<SideValues, ConversionError>& result) {
-    if (const auto* error = std::get_if<ConversionError>(&result)) {
+/// What the model's command did for one case: its three input texts typed in, the command run.
+struct Run {
+    CalculatorModel model;
+    Calculation calculation;
+    Run(ElementType type, Direction direction, const std::array<std::string, 3>& texts) {
+        model.SelectElementType(type);
+        const auto& read = direction == Direction::ToDelta ? kYFields : kDeltaFields;
+        for (std::size_t k = 0; k < 3; ++k) model.SetText(read[k], texts[k]);
+        calculation = direction == Direction::ToDelta ? model.PressCalculateDelta() : model.PressCalculateY();
+    }
+    [[nodiscard]] double Value(std::size_t k) const { return calculation.Value(calculation.written_fields[k]); }
+    [[nodiscard]] const std::string& Shown(std::size_t k) const { return model.Text(calculation.written_fields[k]); }
+};
+
+std::string Describe(const Run& run) {
+    if (const auto& error = run.calculation.error) {
         return "! " + std::string(differential::CauseName(error->cause)) + " " + std::to_string(error->input);
     }
     std::ostringstream out;
     out << "=";
-    for (double v : std::get<SideValues>(result)) out << ' ' << std::hex << std::bit_cast<std::uint64_t>(v);
-    for (double v : std::get<SideValues>(result)) out << ' ' << FormatValue(v);
+    for (std::size_t k = 0; k < 3; ++k) out << ' ' << std::hex << std::bit_cast<std::uint64_t>(run.Value(k));
+    for (std::size_t k = 0; k < 3; ++k) out << ' ' << run.Shown(k);
     return out.str();
 }
 
@@ -71,7 +84,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         ++counts.cases;
-        const auto result = Convert(*type, *direction, {ReadValue(texts[0]), ReadValue(texts[1]), ReadValue(texts[2])});
+        const Run run(*type, *direction, texts);
 
         bool same_outcome = false, same_bits = true, same_text = true;
         if (mark == "!") {
@@ -83,8 +96,7 @@ int main(int argc, char** argv) {
                 std::cerr << "core_differential: not a case: " << line << '\n';
                 return 2;
             }
-            const auto* error = std::get_if<ConversionError>(&result);
-            same_outcome = error != nullptr && *error == ConversionError{*cause, input};
+            same_outcome = run.calculation.error == ConversionError{*cause, input};
         } else {
             std::array<std::string, 3> hex, shown;
             fields >> hex[0] >> hex[1] >> hex[2] >> shown[0] >> shown[1] >> shown[2];
@@ -95,16 +107,16 @@ int main(int argc, char** argv) {
                     return 2;
                 }
             }
-            if (const auto* values = std::get_if<SideValues>(&result)) {
+            if (!run.calculation.error) {
                 same_outcome = true;
-                for (int k = 0; k < 3; ++k) {
-                    same_bits = same_bits && std::bit_cast<std::uint64_t>((*values)[k]) == bits[k];
-                    same_text = same_text && FormatValue((*values)[k]) == shown[k];
+                for (std::size_t k = 0; k < 3; ++k) {
+                    same_bits = same_bits && std::bit_cast<std::uint64_t>(run.Value(k)) == bits[k];
+                    same_text = same_text && run.Shown(k) == shown[k];
                 }
             }
         }
         if (same_outcome && same_bits && same_text) continue;
-        if (counts.differing++ < kShown) std::cout << "differs: " << line << "\n    core: " << Describe(result) << '\n';
+        if (counts.differing++ < kShown) std::cout << "differs: " << line << "\n    core: " << Describe(run) << '\n';
         if (!same_outcome) {
             ++counts.wrong_outcome;
         } else {

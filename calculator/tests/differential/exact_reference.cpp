@@ -7,6 +7,7 @@
 // decimals, whose results often lie next to a tie of the third decimal, values near the ends of
 // the range of a double, zeros and sums of zero.
 #include "case_line.h"
+#include "value_text.h"
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -114,8 +115,8 @@ Outcome ProductOverSum(const Three& v) {
     return outcome;
 }
 
-/// A double rounded to three decimals, halves away from zero, as the window shows it: the
-/// value is m·2^e exactly, so 1000·m·2^e is rounded in integers.
+/// A double rounded to kDecimals decimals, halves away from zero, as the window shows it: the
+/// value is m·2^e exactly, so 10^kDecimals·m·2^e is rounded in integers.
 std::string Shown(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
@@ -126,10 +127,11 @@ std::string Shown(double value) {
         significand |= std::uint64_t{1} << 52;
         exponent = biased - 1075;
     }
-    mpz_t n, rest, half;
-    mpz_inits(n, rest, half, nullptr);
+    mpz_t n, rest, half, scale;
+    mpz_inits(n, rest, half, scale, nullptr);
     mpz_import(n, 1, 1, sizeof significand, 0, 0, &significand);
-    mpz_mul_ui(n, n, 1000);
+    mpz_ui_pow_ui(scale, 10, kDecimals);
+    mpz_mul(n, n, scale);
     if (exponent >= 0) {
         mpz_mul_2exp(n, n, static_cast<mp_bitcnt_t>(exponent));
     } else {
@@ -143,9 +145,10 @@ std::string Shown(double value) {
     mpz_get_str(digits.data(), 10, n);
     digits.resize(std::char_traits<char>::length(digits.c_str()));
     const bool zero = mpz_sgn(n) == 0;
-    mpz_clears(n, rest, half, nullptr);
-    if (digits.size() < 4) digits = std::string(4 - digits.size(), '0') + digits;
-    const std::size_t point = digits.size() - 3;
+    mpz_clears(n, rest, half, scale, nullptr);
+    constexpr std::size_t kDigits = kDecimals;
+    if (digits.size() < kDigits + 1) digits = std::string(kDigits + 1 - digits.size(), '0') + digits;
+    const std::size_t point = digits.size() - kDigits;
     std::string text(negative && !zero ? "-" : "");
     text.append(digits, 0, point).append(".").append(digits, point);
     return text;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <utility>
 
-#include "accessibility.h"
 #include "form1.h"
 #include "form_fixture.h"
-#include "qt_differences.h"
+#include "line_edit_geometry.h"
+#include "qt_line.h"
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
@@ -22,37 +22,52 @@ using Unit = QAccessible::TextBoundaryType;
 const Unit kUnits[] = {QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
 
-// Every announcement the window made, in order, as Qt sends it to screen readers, and every
-// change of a description, as "box: new description".
+// Every announcement the window made, in order, as screen readers get it: where Qt announces,
+// its announcement; elsewhere the notice's name each time the notice shows. And every change of
+// a description, as "box: new description".
 QStringList sent;
 QStringList descriptions;
+// The handler installed before the test's own, which the test's hands each event on to.
+QAccessible::UpdateHandler previous_handler = nullptr;
 
+// The test's handler stands where Qt's platform does: it is installed before the window's first
+// control, and so after whatever the layer puts in front of the platform, and gets what that
+// passes on.
 void TakeEvents(QAccessibleEvent* event) {
-#if DELTAY_QT_ANNOUNCES
-    if (event->type() == QAccessible::Announcement)
-        sent << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
-#endif
+    QString announced = AnnouncementIn(*event);
+    if (event->type() == QAccessible::ObjectShow) {
+        QAccessibleInterface* shown = event->accessibleInterface();
+        if (shown != nullptr && shown->role() == QAccessible::Notification) announced = shown->text(QAccessible::Name);
+    }
+    if (!announced.isEmpty()) sent << announced;
     if (event->type() == QAccessible::DescriptionChanged) {
         descriptions << event->object()->objectName() + ": " +
                             event->accessibleInterface()->text(QAccessible::Description);
     }
+    if (previous_handler != nullptr) previous_handler(event);
 }
 
 }  // namespace
 
-class AccessibilityTest : public QObject, FormFixture {
+// What the window gives screen readers: its boxes read by any unit, with each character where
+// the box draws it, its role, announcements and notes.
+class WindowAccessibilityTest : public QObject, FormFixture {
     Q_OBJECT
 
+public:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
-    void pieces_data();
-    void pieces();
     void everyQueryAnswersWithinTheText_data();
     void everyQueryAnswersWithinTheText();
     void everyOffsetCountsCharacters_data();
     void everyOffsetCountsCharacters();
+    void charactersStandWhereQtDrawsThem_data();
+    void charactersStandWhereQtDrawsThem();
     void attributeRunsCoverTheText();
     void windowIsADialog();
     void resultsAreAnnounced_data();
@@ -62,95 +77,40 @@ private slots:
     void screenReadersHearNotesChange();
 
 private:
-    /// What the window announced since the last call, in order. Where Qt announces, that is
-    /// what it sent; elsewhere it is what the notice says while it shows, and the notice is
-    /// hidden again for the next announcement.
-    QStringList Announced();
+    /// What screen readers were told the window announced since the last call, in order.
+    static QStringList Announced() { return std::exchange(sent, {}); }
 };
 
-void AccessibilityTest::init() {
+void WindowAccessibilityTest::initTestCase() {
+    previous_handler = QAccessible::installUpdateHandler(TakeEvents);
+    qApp->installEventFilter(this);
+}
+
+void WindowAccessibilityTest::init() {
     form_ = std::make_unique<Form1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     sent.clear();
     descriptions.clear();
-    QAccessible::installUpdateHandler(TakeEvents);
 }
 
-void AccessibilityTest::cleanup() {
-    QAccessible::installUpdateHandler(nullptr);
-    form_.reset();
+void WindowAccessibilityTest::cleanup() { form_.reset(); }
+
+bool WindowAccessibilityTest::eventFilter(QObject* object, QEvent* event) {
+    // Where Qt hands the update handlers no event at all (Qt 6.4 on the offscreen platform:
+    // docs/ACCESSIBILITY.md, "By release"), a notification's showing is handed to them here, as
+    // Qt hands it where accessibility is active: what the layer passes on is what is heard.
+    if (event->type() != QEvent::Show || QAccessible::isActive()) return false;
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(object);
+    if (shown == nullptr || shown->role() != QAccessible::Notification) return false;
+    const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(handler);
+    QAccessibleEvent show(object, QAccessible::ObjectShow);
+    if (handler != nullptr) handler(&show);
+    return false;
 }
 
-QStringList AccessibilityTest::Announced() {
-#if DELTAY_QT_ANNOUNCES
-    return std::exchange(sent, {});
-#else
-    auto* notice = form_->findChild<QWidget*>("Notice");
-    if (notice == nullptr || !notice->isVisible()) return {};
-    notice->hide();
-    return {QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name)};
-#endif
-}
-
-void AccessibilityTest::pieces_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<Unit>("unit");
-    QTest::addColumn<QStringList>("at_before_after");  // each piece as "text@start-end"
-    // clang-format off
-    const struct { const char* name; const char* text; int offset; Unit unit; QStringList pieces; } rows[] = {
-        {"char in the middle", "3.000", 2, QAccessible::CharBoundary, {"0@2-3", ".@1-2", "0@3-4"}},
-        {"char at the start", "3.000", 0, QAccessible::CharBoundary, {"3@0-1", "@0-0", ".@1-2"}},
-        {"char at the last", "3.000", 4, QAccessible::CharBoundary, {"0@4-5", "0@3-4", "@5-5"}},
-        {"char at the end", "3.000", 5, QAccessible::CharBoundary, {"@5-5", "0@4-5", "@5-5"}},
-        {"char before the start", "3.000", -1, QAccessible::CharBoundary, {"3@0-1", "@0-0", ".@1-2"}},
-        {"char past the end", "3.000", 9, QAccessible::CharBoundary, {"@5-5", "0@4-5", "@5-5"}},
-        {"one char", "2", 0, QAccessible::CharBoundary, {"2@0-1", "@0-0", "@1-1"}},
-        {"a surrogate pair stays whole", "a\U0001F600b", 1, QAccessible::CharBoundary,
-         {"\U0001F600@1-2", "a@0-1", "b@2-3"}},
-        {"char after a pair", "a\U0001F600b", 2, QAccessible::CharBoundary, {"b@2-3", "\U0001F600@1-2", "@3-3"}},
-        {"char at the end, after pairs", "\U0001F600\U0001D707", 2, QAccessible::CharBoundary,
-         {"@2-2", "\U0001D707@1-2", "@2-2"}},
-        {"word after a pair", "\U0001D707F 2.2 nH", 3, QAccessible::WordBoundary,
-         {"2.2 @3-7", "\U0001D707F @0-3", "nH@7-9"}},
-        {"word of pairs at the end", "2 \U0001D707\U0001D707", 4, QAccessible::WordBoundary,
-         {"\U0001D707\U0001D707@2-4", "2 @0-2", "@4-4"}},
-        {"line past the end, after a pair", "\U0001F600 m", 4, QAccessible::LineBoundary,
-         {"\U0001F600 m@0-3", "@0-0", "@3-3"}},
-        {"word holds its blanks", "2.5 k Ohm", 1, QAccessible::WordBoundary, {"2.5 @0-4", "@0-0", "k @4-6"}},
-        {"word in the blanks", "2.5 k Ohm", 3, QAccessible::WordBoundary, {"2.5 @0-4", "@0-0", "k @4-6"}},
-        {"last word", "2.5 k Ohm", 7, QAccessible::WordBoundary, {"Ohm@6-9", "k @4-6", "@9-9"}},
-        {"word at the end", "2.5 k Ohm", 9, QAccessible::WordBoundary, {"Ohm@6-9", "k @4-6", "@9-9"}},
-        {"word before the start", "Ohms", -1, QAccessible::WordBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
-        {"word past the end", "Ohms", 40, QAccessible::WordBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
-        {"leading blanks", "  nH", 0, QAccessible::WordBoundary, {"  @0-2", "@0-0", "nH@2-4"}},
-        {"a number is one word", "-12.5e3", 3, QAccessible::WordBoundary, {"12.5e3@1-7", "-@0-1", "@7-7"}},
-        {"line at the end", "3.000", 5, QAccessible::LineBoundary, {"3.000@0-5", "@0-0", "@5-5"}},
-        {"line before the start", "3.000", -1, QAccessible::LineBoundary, {"3.000@0-5", "@0-0", "@5-5"}},
-        {"sentence at the end", "1.000", 5, QAccessible::SentenceBoundary, {"1.000@0-5", "@0-0", "@5-5"}},
-        {"paragraph", "pF", 1, QAccessible::ParagraphBoundary, {"pF@0-2", "@0-0", "@2-2"}},
-        {"whole text", "Ohms", 2, QAccessible::NoBoundary, {"Ohms@0-4", "@0-0", "@4-4"}},
-        {"empty text, char", "", 0, QAccessible::CharBoundary, {"@0-0", "@0-0", "@0-0"}},
-        {"empty text, word at -1", "", -1, QAccessible::WordBoundary, {"@0-0", "@0-0", "@0-0"}},
-        {"empty text, line past the end", "", 3, QAccessible::LineBoundary, {"@0-0", "@0-0", "@0-0"}},
-    };
-    // clang-format on
-    for (const auto& r : rows) QTest::newRow(r.name) << QString(r.text) << r.offset << r.unit << r.pieces;
-}
-
-void AccessibilityTest::pieces() {
-    QFETCH(QString, text);
-    QFETCH(int, offset);
-    QFETCH(Unit, unit);
-    QFETCH(QStringList, at_before_after);
-    const auto show = [](const TextPiece& p) { return QString("%1@%2-%3").arg(p.text).arg(p.start).arg(p.end); };
-    QCOMPARE(show(PieceAt(text, offset, unit)), at_before_after[0]);
-    QCOMPARE(show(PieceBefore(text, offset, unit)), at_before_after[1]);
-    QCOMPARE(show(PieceAfter(text, offset, unit)), at_before_after[2]);
-}
-
-void AccessibilityTest::everyQueryAnswersWithinTheText_data() {
+void WindowAccessibilityTest::everyQueryAnswersWithinTheText_data() {
     // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
@@ -164,7 +124,7 @@ void AccessibilityTest::everyQueryAnswersWithinTheText_data() {
     // clang-format on
 }
 
-void AccessibilityTest::everyQueryAnswersWithinTheText() {
+void WindowAccessibilityTest::everyQueryAnswersWithinTheText() {
     QFETCH(QString, box);
     QFETCH(QString, text);
     Box(box)->setText(text);
@@ -207,7 +167,7 @@ void AccessibilityTest::everyQueryAnswersWithinTheText() {
     }
 }
 
-void AccessibilityTest::everyOffsetCountsCharacters_data() {
+void WindowAccessibilityTest::everyOffsetCountsCharacters_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << "3.000";
     QTest::newRow("a character beyond 16 bits") << "0.00\U0001F600";
@@ -215,12 +175,15 @@ void AccessibilityTest::everyOffsetCountsCharacters_data() {
     QTest::newRow("empty") << "";
 }
 
-void AccessibilityTest::everyOffsetCountsCharacters() {
+void WindowAccessibilityTest::everyOffsetCountsCharacters() {
     // The caret, selections, the place of each character and attribute runs, in characters:
     // what a screen reader asks for or sets at an offset is the character it counted to.
     QFETCH(QString, text);
-    QLineEdit* box = Box("Y1_txt");  // wide enough to show each text whole
+    QLineEdit* box = Box("Y1_txt");
     box->setText(text);
+    // Wide enough to show the text whole in any face: where no face has a character's glyph,
+    // the box Qt draws instead can be wider than the box's text area leaves room for.
+    box->setFixedWidth(box->width() + box->fontMetrics().horizontalAdvance(text));
     QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(box)->textInterface();
     const QList<uint> characters = text.toUcs4();
     const auto mid = [&](int start, int end) {
@@ -240,17 +203,33 @@ void AccessibilityTest::everyOffsetCountsCharacters() {
         int end = -2;
         reader->selection(0, &start, &end);
         QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
-        if (inside < count) QVERIFY2(start == inside && end == count, qPrintable(where));
+        QVERIFY2(reader->selectionCount() == (inside < count ? 1 : 0), qPrintable(where));
+        if (inside < count) {
+            QVERIFY2(start == inside && end == count, qPrintable(where));
+            // A box has one selection at most: while it has one, a second is refused and the
+            // first stays.
+            reader->addSelection(0, 1);
+            reader->setSelection(1, 0, 1);
+            QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
+        }
         reader->setSelection(0, -1, offset);
         reader->selection(0, &start, &end);
         QVERIFY2(box->selectedText() == mid(0, inside), qPrintable(where));
+        QVERIFY2(reader->selectionCount() == (inside > 0 ? 1 : 0), qPrintable(where));
         if (inside > 0) QVERIFY2(start == 0 && end == inside, qPrintable(where));
+        // Without one, a selection is added.
+        reader->removeSelection(0);
+        reader->addSelection(offset, count + 1);
+        QVERIFY2(box->selectedText() == mid(inside, count), qPrintable(where));
         const QString character = offset == inside && inside < count ? mid(inside, inside + 1) : QString();
         QVERIFY2(reader->text(offset, offset + 1) == character, qPrintable(where));
 
         const QRect rect = reader->characterRect(offset);
         QVERIFY2(rect.isNull() == (offset != inside || inside == count), qPrintable(where));
-        if (!rect.isNull()) QVERIFY2(reader->offsetAtPoint(rect.center()) == offset, qPrintable(where));
+        // A character is found at its first pixel, its middle and its last.
+        for (const QPoint& point : {rect.topLeft(), rect.center(), rect.bottomRight()}) {
+            if (!rect.isNull()) QVERIFY2(reader->offsetAtPoint(point) == offset, qPrintable(where));
+        }
         reader->attributes(offset, &start, &end);
         if (offset == inside && inside < count)
             QVERIFY2(start == 0 && end == count, qPrintable(where));
@@ -259,7 +238,51 @@ void AccessibilityTest::everyOffsetCountsCharacters() {
     }
 }
 
-void AccessibilityTest::attributeRunsCoverTheText() {
+void WindowAccessibilityTest::charactersStandWhereQtDrawsThem_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("spare");  // the pixels of the box's text area beside the text
+    const struct {
+        const char* name;
+        Qt::Alignment alignment;
+    } alignments[] = {{"left", Qt::AlignLeft}, {"centred", Qt::AlignHCenter}, {"right", Qt::AlignRight}};
+    for (const auto& a : alignments) {
+        QTest::addRow("%s, even spare width", a.name) << int(a.alignment) << 10;
+        QTest::addRow("%s, odd spare width", a.name) << int(a.alignment) << 11;
+    }
+}
+
+void WindowAccessibilityTest::charactersStandWhereQtDrawsThem() {
+    // A tool that highlights or magnifies a character puts it where the box draws it: each
+    // character's rectangle runs from where Qt's line edit puts the cursor before it to where it
+    // puts the cursor after it.
+    QFETCH(int, alignment);
+    QFETCH(int, spare);
+    QLineEdit* box = Box("delta1_txt");
+    const QString text = "30.000";
+    box->setText(text);
+    box->setAlignment(Qt::Alignment(alignment) | Qt::AlignVCenter);
+    const int width = box->fontMetrics().horizontalAdvance(text);
+    box->resize(box->width() + spare - (LineEditTextRect(*box).width() - width), box->height());
+    QCOMPARE(LineEditTextRect(*box).width() - width, spare);
+    (void)box->grab();  // the line edit aligns its text as it paints it
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(box)->textInterface();
+    for (int offset = 0; offset <= text.size(); ++offset) {
+        box->setCursorPosition(offset);
+        // Qt's cursor rectangle begins 5 pixels before the cursor.
+        const int cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+        const QString where = QString("offset %1").arg(offset);
+        if (offset < text.size()) {
+            const QRect rect = reader->characterRect(offset);
+            QVERIFY2(box->mapFromGlobal(rect.topLeft()).x() == cursor, qPrintable(where));
+        }
+        if (offset > 0) {
+            const QRect before = reader->characterRect(offset - 1);
+            QVERIFY2(box->mapFromGlobal(before.topRight()).x() + 1 == cursor, qPrintable(where));
+        }
+    }
+}
+
+void WindowAccessibilityTest::attributeRunsCoverTheText() {
     // A reader walks the runs from the start; a run that ends where it begins would cut the
     // text it then speaks.
     for (const QString& text : {QString("2"), QString("3.000"), QString("Ohms")}) {
@@ -275,11 +298,11 @@ void AccessibilityTest::attributeRunsCoverTheText() {
     }
 }
 
-void AccessibilityTest::windowIsADialog() {
+void WindowAccessibilityTest::windowIsADialog() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
     QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QString("Delta - Y Transformation"));
-#if !DELTAY_QT_ANNOUNCES
+    if (kQtAnnounces) return;
     // The notice is there for screen readers only: nothing to see, nothing to focus. They find
     // it beside the window, as a child of the application, so that no dialog's name comes
     // before an announcement.
@@ -299,10 +322,9 @@ void AccessibilityTest::windowIsADialog() {
     QVERIFY(!notice->state().invisible);
     QCOMPARE(notice->rect().size(), QSize(0, 0));
     QVERIFY(!notice->state().focusable);
-#endif
 }
 
-void AccessibilityTest::resultsAreAnnounced_data() {
+void WindowAccessibilityTest::resultsAreAnnounced_data() {
     // clang-format off
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("typed_box");
@@ -320,7 +342,7 @@ void AccessibilityTest::resultsAreAnnounced_data() {
     // clang-format on
 }
 
-void AccessibilityTest::resultsAreAnnounced() {
+void WindowAccessibilityTest::resultsAreAnnounced() {
     QFETCH(QString, button);
     QFETCH(QString, typed_box);
     QFETCH(QString, typed);
@@ -329,18 +351,22 @@ void AccessibilityTest::resultsAreAnnounced() {
     Find(button)->setFocus();
     QTest::keyClick(Find(button), Qt::Key_Space);
     QCOMPARE(Announced(), QStringList{announced});
+    // Each calculation is heard, the same one again too.
+    QTest::keyClick(Find(button), Qt::Key_Space);
+    QTest::keyClick(Find(button), Qt::Key_Space);
+    QCOMPARE(Announced(), (QStringList{announced, announced}));
     // The focus stays where it was.
     QCOMPARE(QApplication::focusWidget(), Find(button));
 }
 
-void AccessibilityTest::aFailureAnnouncesNothing() {
+void WindowAccessibilityTest::aFailureAnnouncesNothing() {
     // The failure message speaks for itself, as a dialog that takes the focus.
     Type("Y2_txt", "0");
     QTest::keyClick(Find("Delta"), Qt::Key_Space);
     QCOMPARE(Announced(), QStringList());
 }
 
-void AccessibilityTest::unitChangesAreAnnounced() {
+void WindowAccessibilityTest::unitChangesAreAnnounced() {
     // clang-format off
     const struct { const char* option; const char* announced; } rows[] = {
         {"Option2", "All units are now nH."},
@@ -348,34 +374,33 @@ void AccessibilityTest::unitChangesAreAnnounced() {
         {"Option1", "All units are now Ohms."},
     };
     // clang-format on
+    // Each change is heard once, in its new unit, after the one before.
     for (const auto& r : rows) {
         Find<QRadioButton>(r.option)->click();
         QCOMPARE(Announced(), QStringList{r.announced});
     }
 }
 
-void AccessibilityTest::screenReadersHearNotesChange() {
+void WindowAccessibilityTest::screenReadersHearNotesChange() {
     // A screen reader keeps what it was told of a box; told of no change, it would go on
     // speaking a note that is gone.
     Type("Y2_txt", "2");
     QTest::keyClick(Find("Delta"), Qt::Key_Space);
     Type("Y2_txt", "4");
-#if DELTAY_QT_SENDS_DESCRIPTIONS
-    const QStringList expected{
-        "Y1_txt: Read as 1 by the last calculation.",
-        "Y2_txt: Read as 2 by the last calculation.",
-        "Y3_txt: Read as 1 by the last calculation.",
-        "delta1_txt: Calculated as 2.5 by the last calculation, for resistors.",
-        "delta2_txt: Calculated as 5 by the last calculation, for resistors.",
-        "delta3_txt: Calculated as 5 by the last calculation, for resistors.",
-        "Y2_txt: ",
-    };
-#else
-    // Older Qt's events would carry no text: none is sent.
-    const QStringList expected;
-#endif
+    // Where the events would carry no text, none is sent.
+    const QStringList expected = !kQtSendsDescriptions
+                                     ? QStringList()
+                                     : QStringList{
+                                           "Y1_txt: Read as 1 by the last calculation.",
+                                           "Y2_txt: Read as 2 by the last calculation.",
+                                           "Y3_txt: Read as 1 by the last calculation.",
+                                           "delta1_txt: Calculated as 2.5 by the last calculation, for resistors.",
+                                           "delta2_txt: Calculated as 5 by the last calculation, for resistors.",
+                                           "delta3_txt: Calculated as 5 by the last calculation, for resistors.",
+                                           "Y2_txt: ",
+                                       };
     QCOMPARE(descriptions, expected);
 }
 
-QTEST_MAIN(AccessibilityTest)
-#include "accessibility_test.moc"
+QTEST_MAIN(WindowAccessibilityTest)
+#include "window_accessibility_test.moc"

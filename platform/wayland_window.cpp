@@ -1,15 +1,14 @@
-#include "desktop_session.h"
+#include "wayland_window.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -85,12 +84,6 @@ private:
 
 }  // namespace
 
-int LeaveDisplayPlatform(int status) {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return status;
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
-
 void AdaptToWayland(QWidget& window) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
     // The title bar, made when the window is first shown, writes an inactive window's title in
@@ -100,4 +93,9 @@ void AdaptToWayland(QWidget& window) {
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(100, 100, 100));
     QApplication::setPalette(palette);
     new WaylandWindowKeeper(window);
+}
+
+bool QtMayHangLeavingWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           QLibraryInfo::version() < QVersionNumber(6, 5);
 }

@@ -1,4 +1,4 @@
-#include "desktop_session.h"
+#include "display_platform.h"
 
 #include <QGuiApplication>
 #include <QList>

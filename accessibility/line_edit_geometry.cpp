@@ -1,4 +1,4 @@
-#include "text_area.h"
+#include "line_edit_geometry.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -13,18 +13,21 @@ constexpr int kLineEditMargin = 2;
 
 }  // namespace
 
-QRect TextArea(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics) {
-    // What QStyleOption::initFrom gives for an enabled box of that size in a window not yet shown.
-    QStyleOptionFrame option;
+void SetUpStyleOption(QStyleOption& option, QSize size, const QFontMetrics& metrics) {
     option.state = QStyle::State_Enabled;
     option.direction = QGuiApplication::layoutDirection();
     option.rect = QRect(QPoint(), size);
     option.fontMetrics = metrics;
+}
+
+QRect LineEditTextRect(const QStyle& style, QSize size, QMargins text_margins, const QFontMetrics& metrics) {
+    QStyleOptionFrame option;
+    SetUpStyleOption(option, size, metrics);
     option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option);
     const QRect contents = style.subElementRect(QStyle::SE_LineEditContents, &option).marginsRemoved(text_margins);
     return contents.adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
 }
 
-QRect TextArea(const QLineEdit& edit) {
-    return TextArea(*edit.style(), edit.size(), edit.textMargins(), edit.fontMetrics());
+QRect LineEditTextRect(const QLineEdit& edit) {
+    return LineEditTextRect(*edit.style(), edit.size(), edit.textMargins(), edit.fontMetrics());
 }
